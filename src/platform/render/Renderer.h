@@ -1,0 +1,74 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "../engine/Bounds.h"
+#include "../engine/Component.h"
+#include "Material.h"
+#include "Mesh.h"
+
+namespace mt {
+
+// Anything the cameras draw. Holds the materials; the world bounds come from the subclass.
+// Enabled renderers on active objects register themselves, so the renderer never walks scenes.
+class Renderer : public Component {
+public:
+    Renderer() = default;
+    Renderer(const Renderer& other);
+    ~Renderer() override;
+
+    // The first material. material() gives this renderer its own copy on first use, so changing
+    // it (a fade, a tint) never touches other objects sharing the template's material;
+    // sharedMaterial() is the shared one.
+    Material& material();
+    std::shared_ptr<Material> sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
+    void SetSharedMaterial(std::shared_ptr<Material> m);
+    // One material per submesh; a mesh without submeshes uses the first.
+    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> m);
+    std::vector<Material*> materials();   // own copies, like material()
+
+    virtual Bounds bounds() const = 0;    // world space
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    // Every enabled renderer on an active object, in registration order.
+    static const std::vector<Renderer*>& all();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    std::vector<std::shared_ptr<Material>> materials_;
+    std::vector<bool> ownMaterial_;
+
+private:
+    bool registered_ = false;
+};
+
+class MeshRenderer : public Renderer {
+    MT_COMPONENT(MeshRenderer)
+public:
+    MeshRenderer() = default;
+    MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
+    MeshRenderer(const MeshRenderer& other);
+
+    // mesh() gives this renderer its own copy on first use (vertex animation edits it);
+    // sharedMesh() is the one it was given.
+    Mesh& mesh();
+    std::shared_ptr<Mesh> sharedMesh() const { return mesh_; }
+    void SetSharedMesh(std::shared_ptr<Mesh> m) {
+        mesh_ = std::move(m);
+        ownMesh_ = false;
+    }
+
+    Bounds bounds() const override;
+    // The mesh's local bounds; empty box when there is no mesh.
+    Bounds localBounds() const;
+
+private:
+    std::shared_ptr<Mesh> mesh_;
+    bool ownMesh_ = false;
+};
+
+}  // namespace mt

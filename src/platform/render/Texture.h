@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mt {
+
+// An RGBA8 image kept on the CPU; the renderer uploads it to the GPU when it first draws it
+// (and again after Update). Works headless: nothing here needs a GL context.
+class Texture {
+public:
+    Texture(int width, int height, std::vector<std::uint8_t> rgba);
+    virtual ~Texture() = default;
+    static std::shared_ptr<Texture> FromRGBA(int width, int height, const std::uint8_t* rgba);
+    // PNG or JPEG file; nullptr (and an error line) when it cannot be read.
+    static std::shared_ptr<Texture> Load(const std::string& path);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }   // rows top-down
+    void Update(std::vector<std::uint8_t> rgba);   // same size
+    std::uint64_t revision() const { return revision_; }
+
+    bool linearFilter = true;
+    bool repeat = false;
+    // A RenderTexture: its picture lives on the GPU, pixels() is empty.
+    bool isRenderTarget() const { return renderTarget_; }
+
+protected:
+    struct RenderTargetTag {};
+    Texture(RenderTargetTag, int width, int height) : width_(width), height_(height), renderTarget_(true) {}
+
+private:
+    int width_, height_;
+    std::vector<std::uint8_t> pixels_;
+    std::uint64_t revision_ = 1;
+    bool renderTarget_ = false;
+};
+
+}  // namespace mt
