@@ -1,0 +1,84 @@
+#include "AppOptions.h"
+
+#include <charconv>
+
+namespace mt {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    if constexpr (std::is_floating_point_v<T>) {
+        try {
+            std::size_t used = 0;
+            out = T(std::stod(text, &used));
+            return used == text.size();
+        } catch (...) {
+            return false;
+        }
+    } else {
+        auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return ec == std::errc() && p == text.data() + text.size();
+    }
+}
+
+}  // namespace
+
+const char* AppUsage() {
+    return "usage: mossytrail [--headless] [--frames N] [--frame-time SECONDS] [--seed N] [--scene NAME]\n"
+           "                  [--screenshot FILE.png] [--record FILE] [--replay FILE]\n";
+}
+
+std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error) {
+    AppOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* name) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            auto v = value("--frames");
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, o.frames) || o.frames < 0) return error = "--frames needs a whole number", std::nullopt;
+        } else if (a == "--frame-time") {
+            auto v = value("--frame-time");
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, o.frameSeconds) || o.frameSeconds <= 0 || o.frameSeconds > 1)
+                return error = "--frame-time needs seconds between 0 and 1", std::nullopt;
+        } else if (a == "--seed") {
+            auto v = value("--seed");
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, o.seed)) return error = "--seed needs a whole number", std::nullopt;
+            o.seedSet = true;
+        } else if (a == "--scene") {
+            auto v = value("--scene");
+            if (!v) return std::nullopt;
+            o.firstScene = *v;
+        } else if (a == "--screenshot") {
+            auto v = value("--screenshot");
+            if (!v) return std::nullopt;
+            o.screenshot = *v;
+        } else if (a == "--record") {
+            auto v = value("--record");
+            if (!v) return std::nullopt;
+            o.record = *v;
+        } else if (a == "--replay") {
+            auto v = value("--replay");
+            if (!v) return std::nullopt;
+            o.replay = *v;
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace mt

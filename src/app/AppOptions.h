@@ -1,0 +1,25 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mt {
+
+struct AppOptions {
+    bool headless = false;
+    int frames = -1;                 // -1: until quit
+    float frameSeconds = 1.0f / 60.0f;
+    std::uint64_t seed = 0;
+    bool seedSet = false;
+    std::string firstScene;
+    std::string screenshot;
+    std::string record;
+    std::string replay;
+    bool help = false;
+};
+
+// Parses the command line; an error text when it cannot.
+std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error);
+const char* AppUsage();
+
+}  // namespace mt

@@ -1,0 +1,70 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mt {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0.0f};   // screen pixels, origin bottom-left
+    glm::vec2 deltaPosition{0.0f};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// Keys the game and the desktop build use; Back is Escape on desktop and Android's back key.
+enum class Key {
+    Back, Enter, Space, Left, Right, Up, Down, W, A, S, D, Q, E, F11, P, M, Tab,
+    Count
+};
+
+// The input state of the current frame, filled by the platform (SDL events, or a replay, or a
+// test) at the start of each frame. The primary pointer is the first touch or the left mouse button.
+class Input {
+public:
+    static glm::vec2 pointerPosition();
+    static bool GetPointerDown();    // went down this frame
+    static bool GetPointer();        // held
+    static bool GetPointerUp();      // released this frame
+    static int touchCount();
+    static const std::vector<Touch>& touches();
+    static Touch GetTouch(int index);
+
+    static bool GetKeyDown(Key key);
+    static bool GetKey(Key key);
+    static bool GetKeyUp(Key key);
+
+    // Acceleration in g along the device axes (x right, y up, z out of the screen); (0, 0, -1)
+    // is a phone lying flat. Desktop emulates tilt from the arrow keys or a gamepad stick.
+    static glm::vec3 acceleration();
+    static bool accelerometerAvailable();
+    static bool gyroscopeAvailable();
+    static float gyroscopeUpdateInterval();
+    static void SetGyroscopeUpdateInterval(float seconds);
+    static bool gamepadConnected();
+
+    // Named virtual axes ("Horizontal", "Vertical" from keys and gamepad by default).
+    static float GetAxis(std::string_view name);
+    static void SetAxis(std::string_view name, float value);   // for on-screen controls and tests
+
+    static glm::ivec2 screenSize();
+};
+
+// Feeds input into the current frame. The SDL backend, the replay player and the test kit use it;
+// events apply at the next BeginFrame in arrival order.
+class InputFeed {
+public:
+    static void PointerDown(int id, glm::vec2 position);
+    static void PointerMove(int id, glm::vec2 position);
+    static void PointerUp(int id, glm::vec2 position);
+    static void KeyDown(Key key);
+    static void KeyUp(Key key);
+    static void Tilt(glm::vec3 acceleration);
+    static void SetScreenSize(glm::ivec2 size);
+    static void SetGamepadConnected(bool connected);
+};
+
+}  // namespace mt

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "kit/HeadlessWorld.h"
+#include "platform/engine/Component.h"
+
+using namespace mt;
+
+namespace {
+
+// The persistent-manager pattern: the first one survives scene changes, later ones remove
+// themselves on creation.
+class Keeper : public Behaviour {
+    MT_COMPONENT(Keeper)
+public:
+    static Keeper* instance;
+    int value = 0;
+    void Awake() override {
+        if (instance && instance != this) {
+            Destroy(&gameObject());
+            return;
+        }
+        instance = this;
+        DontDestroyOnLoad(gameObject());
+    }
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+};
+Keeper* Keeper::instance = nullptr;
+
+void MenuScene(SceneBuild& b) {
+    GameObject& gm = b.scene().CreateObject("GameManager");
+    gm.SetTag("GameController");
+    gm.AddComponent<Keeper>();
+    b.scene().CreateObject("MenuCanvas");
+}
+
+TEST(Scenes, LoadingTheFirstSceneTwiceKeepsOnePersistentObjectWithItsState) {
+    kit::HeadlessWorld world;
+    SceneManager::Register("MainMenu", MenuScene);
+    SceneManager::Register("Map", [](SceneBuild& b) { b.scene().CreateObject("MapCanvas"); });
+    SceneManager::LoadScene("MainMenu");
+    world.Step();
+    ASSERT_NE(Keeper::instance, nullptr);
+    Keeper::instance->value = 7;
+
+    SceneManager::LoadScene("Map");
+    world.Step(2);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Map");
+    EXPECT_EQ(GameObject::Find("MenuCanvas"), nullptr);
+    EXPECT_NE(GameObject::Find("GameManager"), nullptr);
+
+    SceneManager::LoadScene("MainMenu");
+    world.Step(2);
+    SceneManager::ReloadScene();
+    world.Step(2);
+    auto managers = GameObject::FindGameObjectsWithTag("GameController");
+    ASSERT_EQ(managers.size(), 1u);
+    EXPECT_EQ(managers[0]->GetComponent<Keeper>(), Keeper::instance);
+    EXPECT_EQ(Keeper::instance->value, 7);
+    EXPECT_NE(GameObject::Find("MenuCanvas"), nullptr);
+}
+
+TEST(Scenes, BackgroundLoadReportsRisingProgressAndSwitchesOnlyWhenDone) {
+    kit::HeadlessWorld world;
+    int built = 0;
+    SceneManager::Register("Old", [](SceneBuild& b) { b.scene().CreateObject("OldThing"); });
+    SceneManager::Register("Level", [&](SceneBuild& b) {
+        for (int i = 0; i < 4; ++i)
+            b.Then([&, i](Scene& s) {
+                s.CreateObject("Part" + std::to_string(i));
+                ++built;
+            });
+    });
+    SceneManager::LoadScene("Old");
+    world.Step();
+    auto load = SceneManager::LoadSceneAsync("Level");
+    float last = load->progress();
+    EXPECT_EQ(last, 0.0f);
+    int frames = 0;
+    while (!load->isDone() && frames < 20) {
+        world.Step();
+        ++frames;
+        EXPECT_GE(load->progress(), last);
+        last = load->progress();
+        if (!load->isDone()) {
+            EXPECT_LT(load->progress(), 1.0f);
+            EXPECT_EQ(SceneManager::activeSceneName(), "Old");
+            EXPECT_NE(GameObject::Find("OldThing"), nullptr);
+            EXPECT_EQ(GameObject::Find("Part0"), nullptr) << "parts stay hidden until the switch";
+        }
+    }
+    EXPECT_EQ(frames, 5) << "the scene function and four steps, one per frame";
+    EXPECT_EQ(last, 1.0f);
+    EXPECT_EQ(built, 4);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Level");
+    EXPECT_NE(GameObject::Find("Part3"), nullptr);
+    EXPECT_EQ(GameObject::Find("OldThing"), nullptr);
+}
+
+TEST(Scenes, UnknownSceneIsLoggedAndIgnored) {
+    kit::HeadlessWorld world;
+    world.Open("Here", [](Scene& s) { s.CreateObject("Stay"); });
+    SceneManager::LoadScene("Nowhere");
+    world.Step();
+    EXPECT_EQ(SceneManager::activeSceneName(), "Here");
+    EXPECT_TRUE(world.log().Contains(LogLevel::Error, "Scene \"Nowhere\" is not registered"));
+}
+
+TEST(Scenes, FindByNamePathAndTag) {
+    kit::HeadlessWorld world;
+    world.Open("S", [](Scene& s) {
+        GameObject& canvas = s.CreateObject("Canvas");
+        GameObject& panel = GameObject::Create("Panel", &canvas.transform());
+        GameObject::Create("Play", &panel.transform()).SetTag("Respawn");
+        GameObject& hidden = GameObject::Create("Hidden", &panel.transform());
+        hidden.SetActive(false);
+    });
+    GameObject* play = GameObject::Find("Canvas/Panel/Play");
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(GameObject::Find("/Canvas/Panel/Play"), play);
+    EXPECT_EQ(GameObject::Find("Play"), play);
+    EXPECT_EQ(GameObject::FindWithTag("Respawn"), play);
+    EXPECT_EQ(GameObject::Find("Panel/Play"), nullptr) << "a path starts at a root object";
+    EXPECT_EQ(GameObject::Find("Canvas/Panel/Hidden"), nullptr);
+    Transform* hidden = GameObject::Find("Canvas")->transform().Find("Panel/Hidden");
+    ASSERT_NE(hidden, nullptr) << "Transform::Find sees inactive children";
+    EXPECT_EQ(hidden->path(), "Canvas/Panel/Hidden");
+}
+
+}  // namespace
