@@ -31,7 +31,7 @@ void BM_InstantiateTemplate(benchmark::State& state) {
     GameObject& tpl = engine.currentScene()->CreateTemplate("Tree");
     Transform* parent = &tpl.transform();
     for (int i = 0; i < 10; ++i) {
-        GameObject& o = i == 0 ? tpl : GameObject::Create("part" + std::to_string(i), parent);
+        GameObject& o = i == 0 ? tpl : GameObject::Create(std::to_string(i), parent);
         o.AddComponent<Spin>();
         o.AddComponent<Bob>();
         o.AddComponent<Sway>();
@@ -55,7 +55,7 @@ BENCHMARK(BM_InstantiateTemplate);
 
 void BM_FrameOf1000Behaviours(benchmark::State& state) {
     Engine engine;
-    for (int i = 0; i < 1000; ++i) GameObject::Create("b" + std::to_string(i)).AddComponent<Spin>();
+    for (int i = 0; i < 1000; ++i) GameObject::Create(std::to_string(i)).AddComponent<Spin>();
     engine.Frame(0.02f);   // Start
     for (auto _ : state) engine.Frame(0.02f);   // one fixed step and one update each
     state.counters["ns/behaviour"] =
