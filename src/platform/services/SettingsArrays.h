@@ -1,0 +1,31 @@
+#pragma once
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "SettingsStore.h"
+
+namespace mt {
+
+// Int arrays and bools on top of the store's int, float and string values.
+//
+// Encoding (chosen so the database reads plainly by hand):
+//   int array: a string value of decimal ints separated by commas, no spaces: "0,12,-1".
+//              The empty array is the empty string.
+//   bool:      an int value, 1 for true and 0 for false; any non-zero int reads as true.
+//
+// A stored value that does not decode (another type, a bad number) is logged as a warning and
+// reads as the default.
+void SetIntArray(ISettingsStore& store, std::string_view key, const std::vector<int>& values);
+// The default is `defaultSize` entries of `defaultValue`.
+std::vector<int> GetIntArray(const ISettingsStore& store, std::string_view key, std::size_t defaultSize = 0,
+                             int defaultValue = 0);
+
+void SetBool(ISettingsStore& store, std::string_view key, bool value);
+bool GetBool(const ISettingsStore& store, std::string_view key, bool defaultValue = false);
+
+// The string form of an int array, and its reverse (false when `text` is not one).
+std::string EncodeIntArray(const std::vector<int>& values);
+bool DecodeIntArray(std::string_view text, std::vector<int>& out);
+
+}  // namespace mt
