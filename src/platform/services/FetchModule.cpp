@@ -1,5 +1,7 @@
 #include "FetchModule.h"
 
+#include <system_error>
+
 #include "platform/engine/Log.h"
 
 namespace mt {
@@ -13,22 +15,28 @@ FetchModule::~FetchModule() {
 void FetchModule::Add(std::shared_ptr<PackagedFetch> fetch, std::string fullPath) {
     Pending p;
     p.fetch = std::move(fetch);
-    p.startFrame = Engine::Current().time().frameCount;
-    p.result = std::async(std::launch::async, [path = std::move(fullPath)]() {
-        Result r;
-        if (auto bytes = Files::ReadBytes(path))
-            r.bytes = std::move(*bytes);
-        else
-            r.error = "cannot read " + path;
-        return r;
-    });
+    engine_ = &Engine::Current();
+    p.startFrame = engine_->time().frameCount;
+    try {
+        p.result = std::async(std::launch::async, [path = std::move(fullPath)]() {
+            Result r;
+            if (auto bytes = Files::ReadBytes(path))
+                r.bytes = std::move(*bytes);
+            else
+                r.error = "cannot read " + path;
+            return r;
+        });
+    } catch (const std::system_error& e) {
+        p.error = std::string("cannot start the read: ") + e.what();
+    }
     pending_.push_back(std::move(p));
 }
 
 void FetchModule::AddFailed(std::shared_ptr<PackagedFetch> fetch, std::string error) {
     Pending p;
     p.fetch = std::move(fetch);
-    p.startFrame = Engine::Current().time().frameCount;
+    engine_ = &Engine::Current();
+    p.startFrame = engine_->time().frameCount;
     p.error = std::move(error);
     pending_.push_back(std::move(p));
 }
@@ -36,7 +44,8 @@ void FetchModule::AddFailed(std::shared_ptr<PackagedFetch> fetch, std::string er
 void FetchModule::BeginFrame() {
     // frameCount was already advanced for the frame now starting, so anything started in an
     // earlier frame (or between frames) is due; anything started earlier in this one is not.
-    std::uint64_t frame = Engine::Current().time().frameCount;
+    if (pending_.empty()) return;
+    std::uint64_t frame = engine_->time().frameCount;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         Pending& p = pending_[i];

@@ -36,6 +36,7 @@ private:
         std::uint64_t startFrame = 0;
     };
     std::vector<Pending> pending_;
+    Engine* engine_ = nullptr;   // the engine this module belongs to (Start runs on it)
 };
 
 }  // namespace mt

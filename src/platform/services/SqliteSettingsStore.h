@@ -15,7 +15,7 @@ namespace mt {
 //
 // Layout, readable with the sqlite3 shell (`sqlite3 settings.db 'SELECT * FROM settings'`):
 //   CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL,
-//                          type TEXT NOT NULL CHECK (type IN ('int','float','string')),
+//                          type TEXT NOT NULL CHECK (type = 'int' OR type = 'float' OR type = 'string'),
 //                          value NOT NULL);   -- INTEGER, REAL or TEXT, as `type` says
 //   PRAGMA user_version = 1
 //
