@@ -227,6 +227,30 @@ TEST(SqliteSettingsStore, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     }
 }
 
+TEST(SqliteSettingsStore, AnUnreadableRowIsSkippedNotTheWholeFile) {
+    test::TempDir dir;
+    const std::string path = dir / "settings.db";
+    {
+        auto store = SqliteSettingsStore::Open(path);
+        ASSERT_TRUE(store);
+        store->SetString("language", "fi");
+        ASSERT_TRUE(store->Save());
+    }
+    Sql(path, "INSERT INTO settings VALUES ('inputType', 'int', 'three'), ('consent', 'int', 1e30)");
+    LogCapture log;
+    auto store = SqliteSettingsStore::Open(path);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(log.texts(LogLevel::Error).empty());
+    EXPECT_EQ(log.texts(LogLevel::Warning).size(), 2u);
+    EXPECT_EQ(store->GetString("language"), "fi");
+    EXPECT_EQ(store->GetInt("inputType", 1), 1);
+    EXPECT_FALSE(store->HasKey("consent"));
+    store->SetInt("inputType", 3);   // writing the key again repairs the row
+    ASSERT_TRUE(store->Save());
+    store.reset();
+    EXPECT_EQ(SqliteSettingsStore::Open(path)->GetInt("inputType"), 3);
+}
+
 TEST(SqliteSettingsStore, FailedSaveKeepsTheChangesForTheNextSave) {
     test::TempDir dir;
     const std::string path = dir / "settings.db";
