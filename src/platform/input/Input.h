@@ -46,9 +46,14 @@ public:
     static void SetGyroscopeUpdateInterval(float seconds);
     static bool gamepadConnected();
 
-    // Named virtual axes ("Horizontal", "Vertical" from keys and gamepad by default).
+    // Named virtual axes ("Horizontal", "Vertical" from keys and gamepad by default). A value
+    // set by an on-screen control adds to the keys and the stick, clamped to -1..1.
     static float GetAxis(std::string_view name);
     static void SetAxis(std::string_view name, float value);   // for on-screen controls and tests
+    // The registry of virtual axes that on-screen controls create and remove.
+    static void RegisterVirtualAxis(std::string_view name);
+    static void UnregisterVirtualAxis(std::string_view name);   // also drops its value
+    static bool IsVirtualAxisRegistered(std::string_view name);
 
     static glm::ivec2 screenSize();
 };
@@ -65,6 +70,9 @@ public:
     static void Tilt(glm::vec3 acceleration);
     static void SetScreenSize(glm::ivec2 size);
     static void SetGamepadConnected(bool connected);
+    static void GamepadStick(glm::vec2 stick);   // left stick, -1..1, y up
+    // What the device has; desktop defaults to both, emulated from keys and the gamepad.
+    static void SetSensors(bool accelerometer, bool gyroscope);
 };
 
 }  // namespace mt

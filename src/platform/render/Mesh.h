@@ -10,6 +10,8 @@ namespace mt {
 
 // Triangle mesh kept on the CPU: readable and writable at run time. The renderer uploads it
 // again whenever revision() changes. Nothing here needs a GL context.
+// Winding: for a front face (a, b, c), cross(b - a, c - a) points out of the surface; seen from
+// the front in our left-handed world that is clockwise, as in the level and model data.
 class Mesh {
 public:
     Mesh() = default;
@@ -19,7 +21,7 @@ public:
     const std::vector<glm::vec3>& vertices() const { return vertices_; }
     const std::vector<glm::vec3>& normals() const { return normals_; }
     const std::vector<glm::vec4>& colors() const { return colors_; }     // empty: white
-    const std::vector<glm::vec2>& uv() const { return uv_; }             // empty: (0, 0)
+    const std::vector<glm::vec2>& uv() const { return uv_; }   // empty: (0, 0); v = 0 at the image bottom
     const std::vector<std::uint32_t>& triangles() const { return triangles_; }
     std::size_t vertexCount() const { return vertices_.size(); }
 

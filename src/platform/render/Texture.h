@@ -8,6 +8,7 @@ namespace mt {
 
 // An RGBA8 image kept on the CPU; the renderer uploads it to the GPU when it first draws it
 // (and again after Update). Works headless: nothing here needs a GL context.
+// Texture coordinates everywhere (meshes, UI quads) have v = 0 at the image's bottom row.
 class Texture {
 public:
     Texture(int width, int height, std::vector<std::uint8_t> rgba);

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+
+#include "../engine/Engine.h"
+#include "Image.h"
+#include "RenderBackend.h"
+
+namespace mt {
+
+class Camera;
+
+// The GPU renderer: draws every enabled camera by depth into its viewport or target, the blur
+// effect, the shadow map, then the 2D overlay (the UI) on top, once per frame in the Render
+// phase. Exists only when a window (GL ES context) is current; create it after Window::Open.
+class GLRenderer : public EngineModule, public RenderBackend {
+public:
+    // Render runs after every other module's Render, so the UI has submitted its overlay.
+    static constexpr int kOrder = 1000;
+
+    GLRenderer();
+    ~GLRenderer() override;
+
+    void Render() override;
+    void RenderCamera(Camera& camera) override;
+    Image ReadRenderTexture(const RenderTexture& target) override;
+    // The default framebuffer (what the last Render drew) as RGB, rows top-down.
+    Image ReadScreen();
+
+    struct Stats {
+        int drawCalls = 0;   // mesh, shadow, effect and overlay draws of the last frame
+        int meshDraws = 0;
+        int shadowDraws = 0;
+        int overlayDraws = 0;
+        int cameras = 0;
+        std::int64_t triangles = 0;
+    };
+    const Stats& stats() const { return stats_; }
+    // False when a shader failed to build (logged); Render then only clears.
+    bool ok() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    Stats stats_;
+};
+
+}  // namespace mt

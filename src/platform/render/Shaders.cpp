@@ -1,0 +1,207 @@
+#include "Shaders.h"
+
+#include <stdexcept>
+
+namespace mt {
+
+namespace {
+
+const char* kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUV;
+
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUV;
+out vec3 vWorld;
+out vec4 vShadow;
+
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vColor = aColor;
+    vUV = aUV;
+    vShadow = uShadowMatrix * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kLitFragment = R"(#version 300 es
+precision mediump float;
+precision mediump sampler2DShadow;
+
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUV;
+in vec3 vWorld;
+in vec4 vShadow;
+
+uniform vec4 uColor;
+uniform float uAlpha;
+uniform sampler2D uTexture;
+uniform float uUseTexture;
+uniform float uUseVertexColor;
+uniform float uLinearVertexColor;
+uniform float uLit;
+uniform vec3 uLightDirection;   // the way the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFog;              // start, end, on (0 or 1)
+uniform vec3 uFogColor;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;  // 0: no shadow map
+uniform float uShadowTexel;
+
+out vec4 fragColor;
+
+float ShadowFactor() {
+    vec3 p = vShadow.xyz / vShadow.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z));
+    return mix(1.0, lit / 9.0, uShadowStrength);
+}
+
+void main() {
+    vec4 vc = vColor;
+    if (uLinearVertexColor > 0.5) vc.rgb = pow(max(vc.rgb, vec3(0.0)), vec3(1.0 / 2.2));
+    vec4 base = uColor * mix(vec4(1.0), vc, uUseVertexColor);
+    if (uUseTexture > 0.5) base *= texture(uTexture, vUV);
+    vec3 rgb = base.rgb;
+    if (uLit > 0.5) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float diffuse = max(dot(n, -uLightDirection), 0.0);
+        if (uShadowStrength > 0.0 && diffuse > 0.0) diffuse *= ShadowFactor();
+        rgb = base.rgb * (uAmbient + uLightColor * diffuse);
+        if (uFog.z > 0.5) {
+            float d = distance(vWorld, uCameraPosition);
+            float f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+            rgb = mix(uFogColor, rgb, f);
+        }
+    }
+    fragColor = vec4(rgb, base.a * uAlpha);
+}
+)";
+
+const char* kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+void main() {
+    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kShadowFragment = R"(#version 300 es
+precision mediump float;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(1.0);
+}
+)";
+
+// A triangle that covers the viewport, from the vertex id alone.
+const char* kFullscreenVertex = R"(#version 300 es
+uniform float uFlipY;
+out vec2 vUV;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUV = p;
+    if (uFlipY > 0.5) vUV.y = 1.0 - vUV.y;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kBlitFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUV;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUV);
+}
+)";
+
+// One direction of a separable 9-tap Gaussian; uStep is the spacing in UV units.
+const char* kBlurFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUV;
+uniform sampler2D uTexture;
+uniform vec2 uStep;
+out vec4 fragColor;
+void main() {
+    float w[5] = float[5](0.227027, 0.1945946, 0.1216216, 0.054054, 0.016216);
+    vec4 sum = texture(uTexture, vUV) * w[0];
+    for (int i = 1; i < 5; ++i) {
+        sum += texture(uTexture, vUV + uStep * float(i)) * w[i];
+        sum += texture(uTexture, vUV - uStep * float(i)) * w[i];
+    }
+    fragColor = sum;
+}
+)";
+
+const char* kOverlayVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// uMode: 0 colour only, 1 texture x colour, 2 texture alpha as coverage (glyphs).
+const char* kOverlayFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uMode;
+out vec4 fragColor;
+void main() {
+    if (uMode == 0) {
+        fragColor = vColor;
+    } else if (uMode == 1) {
+        fragColor = texture(uTexture, vUV) * vColor;
+    } else {
+        fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUV).a);
+    }
+}
+)";
+
+}  // namespace
+
+const std::vector<ShaderSource>& ShaderSources() {
+    static const std::vector<ShaderSource> all = {
+        {"lit", kLitVertex, kLitFragment},
+        {"shadow", kShadowVertex, kShadowFragment},
+        {"blit", kFullscreenVertex, kBlitFragment},
+        {"blur", kFullscreenVertex, kBlurFragment},
+        {"overlay", kOverlayVertex, kOverlayFragment},
+    };
+    return all;
+}
+
+const ShaderSource& FindShader(const std::string& name) {
+    for (const auto& s : ShaderSources())
+        if (s.name == name) return s;
+    throw std::out_of_range("no shader " + name);
+}
+
+}  // namespace mt

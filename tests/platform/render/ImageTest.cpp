@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "kit/HeadlessWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Image.h"
+#include "platform/render/Texture.h"
+
+namespace mt {
+namespace {
+
+// Four flat quadrants: red, green, blue, grey.
+Image Quadrants(int w, int h) {
+    Image img(w, h, 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = img.at(x, y);
+            int q = (x >= w / 2) + 2 * (y >= h / 2);
+            const std::uint8_t colours[4][3] = {{220, 30, 30}, {30, 200, 40}, {20, 40, 210}, {128, 128, 128}};
+            std::copy(colours[q], colours[q] + 3, p);
+        }
+    return img;
+}
+
+TEST(ImageTest, JpegRoundTripKeepsSizeAndApproximateColours) {
+    Image img = Quadrants(320, 180);
+    auto bytes = Jpeg::Encode(img);
+    ASSERT_GT(bytes.size(), 100u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0xD8);
+    auto back = Jpeg::Decode(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, 320);
+    EXPECT_EQ(back->height, 180);
+    EXPECT_EQ(back->channels, 3);
+    for (auto [x, y] : {std::pair{40, 40}, {280, 40}, {40, 140}, {280, 140}})
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(back->at(x, y)[c], img.at(x, y)[c], 12) << x << "," << y;
+}
+
+TEST(ImageTest, DamagedJpegIsRefusedWithAnError) {
+    LogCapture log;
+    auto bytes = Jpeg::Encode(Quadrants(64, 64));
+    bytes.resize(40);
+    EXPECT_FALSE(Jpeg::Decode(bytes));
+    EXPECT_FALSE(Jpeg::Decode({}));
+    EXPECT_FALSE(Jpeg::Decode({1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_GE(log.texts(LogLevel::Error).size(), 3u);
+    EXPECT_TRUE(Jpeg::Encode(Image()).empty());
+}
+
+TEST(ImageTest, PngIsLosslessAndTexturesLoadFromFiles) {
+    Image img = Quadrants(33, 17);
+    std::string dir = std::getenv("MOSSYTRAIL_DATA_DIR") ? std::getenv("MOSSYTRAIL_DATA_DIR") : "/tmp";
+    std::system(("mkdir -p '" + dir + "'").c_str());
+    std::string path = dir + "/quadrants.png";
+    ASSERT_TRUE(Png::Write(path, img));
+    auto tex = Texture::Load(path);
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->width(), 33);
+    EXPECT_EQ(tex->height(), 17);
+    // Row 0 of the texture is the image's top row, alpha filled in.
+    EXPECT_EQ(tex->pixels()[0], 220);
+    EXPECT_EQ(tex->pixels()[3], 255);
+    auto back = Png::Decode(Png::Encode(img));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixels, img.pixels);
+
+    LogCapture log;
+    EXPECT_EQ(Texture::Load(dir + "/missing.png"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Texture: cannot read " + dir + "/missing.png (can't fopen)"));
+}
+
+TEST(ImageTest, HeadlessCaptureIsTheClearColourAtTheAskedSize) {
+    kit::HeadlessWorld world;
+    Camera* cam = nullptr;
+    world.Open("Photo", [&](Scene& s) { cam = &s.CreateObject("Main Camera").AddComponent<Camera>(); });
+    cam->backgroundColor = {1.0f, 0.5f, 0.0f, 1.0f};
+    Image shot = ScreenCapture::CaptureCamera(*cam, 64, 48);
+    ASSERT_EQ(shot.width, 64);
+    ASSERT_EQ(shot.height, 48);
+    EXPECT_EQ(shot.at(10, 10)[0], 255);
+    EXPECT_EQ(shot.at(10, 10)[1], 128);
+    EXPECT_EQ(cam->targetTexture, nullptr);   // pointed back at the screen
+}
+
+}  // namespace
+}  // namespace mt

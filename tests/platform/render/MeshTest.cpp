@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "kit/HeadlessWorld.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
+
+namespace mt {
+namespace {
+
+struct PrimitiveCase {
+    const char* name;
+    std::function<std::shared_ptr<Mesh>()> make;
+    glm::vec3 size;
+};
+
+TEST(MeshTest, PrimitivesHaveTheirSizeOutwardFacesAndValidArrays) {
+    const PrimitiveCase cases[] = {
+        {"box", [] { return Mesh::Box(glm::vec3(1, 2, 3)); }, {1, 2, 3}},
+        {"sphere", [] { return Mesh::Sphere(); }, {1, 1, 1}},
+        {"capsule", [] { return Mesh::Capsule(); }, {1, 2, 1}},
+        {"cylinder", [] { return Mesh::Cylinder(); }, {1, 2, 1}},
+        {"cone", [] { return Mesh::Cone(); }, {1, 1, 1}},
+        {"plane", [] { return Mesh::Plane(); }, {10, 0, 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = c.make();
+        ASSERT_FALSE(m->triangles().empty());
+        ASSERT_EQ(m->triangles().size() % 3, 0u);
+        EXPECT_EQ(m->normals().size(), m->vertexCount());
+        EXPECT_EQ(m->uv().size(), m->vertexCount());
+        EXPECT_EQ(m->colors().size(), m->vertexCount());
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(m->bounds().size()[i], c.size[i], 1e-4f);
+        EXPECT_NEAR(glm::length(m->bounds().center), 0.0f, 1e-4f);
+        // Front faces (the ones the renderer keeps) must face the way their normals point.
+        int inward = 0;
+        const auto& v = m->vertices();
+        const auto& t = m->triangles();
+        for (std::size_t i = 0; i < t.size(); i += 3) {
+            ASSERT_LT(t[i + 2], v.size());
+            glm::vec3 f = glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
+            glm::vec3 n = m->normals()[t[i]] + m->normals()[t[i + 1]] + m->normals()[t[i + 2]];
+            if (glm::dot(f, n) <= 0.0f) ++inward;
+            // and outward from the centre, for these convex shapes
+            glm::vec3 centroid = (v[t[i]] + v[t[i + 1]] + v[t[i + 2]]) / 3.0f;
+            if (c.size.y > 0 && glm::dot(f, centroid) <= 0.0f) ++inward;
+        }
+        EXPECT_EQ(inward, 0);
+    }
+}
+
+TEST(MeshTest, EditedVerticesGetNewNormalsAndBounds) {
+    auto m = Mesh::Plane(glm::vec2(2.0f), 2);   // 3 x 3 vertices, centre vertex 4
+    auto before = m->revision();
+    auto v = m->vertices();
+    v[4].y = 1.0f;
+    m->SetVertices(v);
+    EXPECT_GT(m->revision(), before);
+    EXPECT_EQ(m->normals().size(), v.size());   // same count: arrays kept
+    m->RecalculateNormals();
+    m->RecalculateBounds();
+    EXPECT_NEAR(m->bounds().max().y, 1.0f, 1e-6f);
+    EXPECT_NEAR(m->bounds().min().y, 0.0f, 1e-6f);
+    // The corner (-1, 0, -1) next to the raised centre now leans away from it.
+    glm::vec3 n0 = m->normals()[0];
+    EXPECT_LT(n0.x, -0.1f);
+    EXPECT_LT(n0.z, -0.1f);
+    EXPECT_NEAR(glm::length(n0), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(m->normals()[4] - glm::vec3(0, 1, 0)), 0.0f, 1e-5f);   // symmetric peak
+
+    v.pop_back();
+    m->SetVertices(v);   // another count: stale per-vertex arrays go
+    EXPECT_TRUE(m->normals().empty());
+    EXPECT_TRUE(m->uv().empty());
+}
+
+TEST(MeshTest, TrianglesPastTheVerticesAreDroppedAndLogged) {
+    LogCapture log;
+    Mesh m;
+    m.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}});
+    m.SetTriangles({0, 1, 2, 0, 1, 7, 2});
+    EXPECT_EQ(m.triangles(), (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_EQ(log.texts(LogLevel::Error).size(), 1u);
+}
+
+TEST(MaterialTest, NamedPropertiesAndMainColour) {
+    Material m(glm::vec4(1, 0, 0, 1));
+    EXPECT_FALSE(m.HasProperty("_Alpha"));
+    EXPECT_EQ(m.GetFloat("_Alpha", 1.0f), 1.0f);
+    m.SetFloat("_Alpha", 0.25f);
+    EXPECT_TRUE(m.HasProperty("_Alpha"));
+    EXPECT_EQ(m.GetFloat("_Alpha"), 0.25f);
+    m.SetColor("_Color", glm::vec4(0, 1, 0, 0.5f));
+    EXPECT_EQ(m.color, glm::vec4(0, 1, 0, 0.5f));
+    EXPECT_EQ(m.GetColor("_Color"), m.color);
+    m.SetColor("_EmissionColor", glm::vec4(1));
+    EXPECT_EQ(m.GetColor("_EmissionColor"), glm::vec4(1));
+}
+
+TEST(RendererTest, CopiesEditTheirOwnMeshAndMaterialAndReportWorldBounds) {
+    kit::HeadlessWorld world;
+    auto mesh = Mesh::Box();
+    auto mat = Material::Create(glm::vec4(1));
+    MeshRenderer* a = nullptr;
+    MeshRenderer* b = nullptr;
+    world.Open("Scene", [&](Scene& s) {
+        GameObject& tpl = s.CreateTemplate("Crate");
+        tpl.AddComponent<MeshRenderer>(mesh, mat);
+        a = Instantiate(tpl, glm::vec3(10, 0, 0), EulerToQuat({0, 90, 0})).GetComponent<MeshRenderer>();
+        GameObject& second = Instantiate(tpl);
+        second.transform().SetLocalScale({2, 4, 6});
+        b = second.GetComponent<MeshRenderer>();
+    });
+    ASSERT_TRUE(a && b);
+
+    a->material().SetFloat("_Alpha", 0.5f);
+    auto v = a->mesh().vertices();
+    for (auto& p : v) p *= 2.0f;
+    a->mesh().SetVertices(v);
+    a->mesh().RecalculateBounds();
+    EXPECT_FALSE(mat->HasProperty("_Alpha"));
+    EXPECT_FALSE(b->sharedMaterial()->HasProperty("_Alpha"));
+    EXPECT_EQ(b->sharedMesh(), mesh);
+    EXPECT_NEAR(mesh->bounds().size().x, 1.0f, 1e-6f);
+
+    Bounds wa = a->bounds();
+    EXPECT_NEAR(glm::distance(wa.center, glm::vec3(10, 0, 0)), 0.0f, 1e-4f);
+    EXPECT_NEAR(wa.size().x, 2.0f, 1e-4f);
+    Bounds wb = b->bounds();
+    EXPECT_NEAR(glm::distance(wb.size(), glm::vec3(2, 4, 6)), 0.0f, 1e-4f);
+
+    // Only enabled renderers on active objects are drawn.
+    auto drawn = [](const Renderer* r) {
+        for (auto* x : Renderer::all())
+            if (x == r) return true;
+        return false;
+    };
+    EXPECT_TRUE(drawn(a));
+    a->SetEnabled(false);
+    b->gameObject().SetActive(false);
+    EXPECT_FALSE(drawn(a));
+    EXPECT_FALSE(drawn(b));
+    a->SetEnabled(true);
+    EXPECT_TRUE(drawn(a));
+}
+
+}  // namespace
+}  // namespace mt
