@@ -453,7 +453,7 @@ private:
                     const Node& a = Lookup(slot.value);
                     Charge(sizeof(std::vector<char>) + std::size_t(a.count) * 4);
                     auto& values = static_cast<StreamInt32Array*>(field)->emplace(a.count);
-                    std::memcpy(values.data(), in_.data() + a.first, std::size_t(a.count) * 4);
+                    if (a.count) std::memcpy(values.data(), in_.data() + a.first, std::size_t(a.count) * 4);
                     break;
                 }
             }
