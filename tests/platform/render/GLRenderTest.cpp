@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "kit/HeadlessWorld.h"
+#include "platform/render/BlurEffect.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GLRenderer.h"
+#include "platform/render/Image.h"
+#include "platform/render/Light.h"
+#include "platform/render/Overlay2D.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Window.h"
+
+namespace mt {
+namespace {
+
+// Renders with a real GL ES context on SDL's offscreen driver (no X server); skipped when no
+// context can be made.
+class GLRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowOptions o;
+        o.width = 320;
+        o.height = 180;
+        o.vsync = false;
+        std::string error;
+        window = Window::Open(o, &error);
+        if (!window) GTEST_SKIP() << "no GL context: " << error;
+        RenderSettings::Reset();
+        world = std::make_unique<kit::HeadlessWorld>();
+        renderer = &world->engine().Module<GLRenderer>();
+        ASSERT_TRUE(renderer->ok());
+    }
+    void TearDown() override {
+        world.reset();   // the renderer goes with the engine, before the context
+        window.reset();
+        Screen::SetSize(1280, 720);
+    }
+
+    // A scene with a camera at the origin looking along +Z, a sun and what `extra` adds.
+    Camera& Build(const std::function<void(Scene&)>& extra) {
+        Camera* cam = nullptr;
+        world->Open("Test", [&](Scene& s) {
+            GameObject& c = s.CreateObject("Main Camera");
+            c.SetTag("MainCamera");
+            cam = &c.AddComponent<Camera>();
+            cam->backgroundColor = {0.0f, 0.0f, 1.0f, 1.0f};
+            GameObject& sun = s.CreateObject("Sun");
+            sun.transform().SetEulerAngles({50, 30, 0});
+            sun.AddComponent<Light>();
+            extra(s);
+        });
+        return *cam;
+    }
+
+    MeshRenderer& Shape(Scene& s, std::shared_ptr<Mesh> mesh, glm::vec4 colour, glm::vec3 pos) {
+        GameObject& o = s.CreateObject("Shape");
+        o.transform().SetPosition(pos);
+        auto mat = Material::Create(colour);
+        mat->lit = false;
+        return o.AddComponent<MeshRenderer>(std::move(mesh), mat);
+    }
+
+    Image Frame() {
+        world->Step();
+        return renderer->ReadScreen();
+    }
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<kit::HeadlessWorld> world;
+    GLRenderer* renderer = nullptr;
+};
+
+glm::ivec3 Px(const Image& img, glm::vec2 screen) {
+    // Screen points have their origin bottom-left; image rows run top-down.
+    int x = int(screen.x), y = img.height - 1 - int(screen.y);
+    const std::uint8_t* p = img.at(x, y);
+    return {p[0], p[1], p[2]};
+}
+
+TEST_F(GLRenderTest, ProjectedPointMatchesTheRenderedPixel) {
+    MeshRenderer* box = nullptr;
+    Camera& cam = Build([&](Scene& s) { box = &Shape(s, Mesh::Box(glm::vec3(0.6f)), {1, 0, 0, 1}, {1.5f, 0.8f, 8}); });
+    Image img = Frame();
+    ASSERT_EQ(img.width, 320);
+    ASSERT_EQ(img.height, 180);
+    glm::vec3 centre = cam.WorldToScreenPoint(box->bounds().center);
+    EXPECT_EQ(Px(img, centre), glm::ivec3(255, 0, 0));
+    // Just outside the box's projected edge it is background again.
+    glm::vec3 edge = cam.WorldToScreenPoint(box->bounds().center + glm::vec3(0.45f, 0, -0.3f));
+    EXPECT_EQ(Px(img, edge), glm::ivec3(0, 0, 255));
+    EXPECT_GE(renderer->stats().meshDraws, 1);
+}
+
+TEST_F(GLRenderTest, CornerCameraDrawsInItsViewportRect) {
+    Build([&](Scene& s) {
+        GameObject& f = s.CreateObject("FaceCamera");
+        auto& face = f.AddComponent<Camera>();
+        face.rect = {0.82f, 0.0f, 0.18f, 0.33f};
+        face.depth = 1;
+        face.backgroundColor = {0, 1, 0, 1};
+    });
+    Image img = Frame();
+    EXPECT_EQ(Px(img, {300, 20}), glm::ivec3(0, 255, 0));    // inside x >= 262.4, y < 59.4
+    EXPECT_EQ(Px(img, {255, 20}), glm::ivec3(0, 0, 255));
+    EXPECT_EQ(Px(img, {300, 65}), glm::ivec3(0, 0, 255));
+    EXPECT_EQ(renderer->stats().cameras, 2);
+}
+
+TEST_F(GLRenderTest, CaptureOfACameraSurvivesAJpegRoundTrip) {
+    Camera& cam = Build([&](Scene& s) { Shape(s, Mesh::Sphere(), {1, 1, 0, 1}, {0, 0, 3}); });
+    Image shot = ScreenCapture::CaptureCamera(cam, 200, 100);
+    ASSERT_EQ(shot.width, 200);
+    ASSERT_EQ(shot.height, 100);
+    auto back = Jpeg::Decode(Jpeg::Encode(shot));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, 200);
+    EXPECT_EQ(back->height, 100);
+    auto near = [](const std::uint8_t* p, glm::ivec3 want) {
+        return std::abs(p[0] - want.r) < 20 && std::abs(p[1] - want.g) < 20 && std::abs(p[2] - want.b) < 20;
+    };
+    EXPECT_TRUE(near(back->at(100, 50), {255, 255, 0}));   // the sphere in the middle
+    EXPECT_TRUE(near(back->at(5, 5), {0, 0, 255}));
+    // Rows are top-down: a box above the centre shows in the upper half of the image.
+    auto& high = Shape(*world->engine().currentScene(), Mesh::Box(glm::vec3(0.3f)), {1, 0, 0, 1}, {0, 0.9f, 3});
+    (void)high;
+    Image shot2 = ScreenCapture::CaptureCamera(cam, 200, 100);
+    glm::vec3 p = cam.WorldToViewportPoint({0, 0.9f, 3});
+    EXPECT_TRUE(near(shot2.at(100, int((1.0f - p.y) * 100)), {255, 0, 0}));
+}
+
+TEST_F(GLRenderTest, BlurSoftensAnEdgeAndAlphaBlendsOverTheBackground) {
+    MeshRenderer* glass = nullptr;
+    Camera& cam = Build([&](Scene& s) {
+        Shape(s, Mesh::Box(glm::vec3(20, 20, 0.1f)), {1, 1, 1, 1}, {10, 0, 10});   // left edge at x = 0
+        glass = &Shape(s, Mesh::Box(glm::vec3(0.5f)), {1, 0, 0, 1}, {-1.5f, 0, 5});
+        glass->material().blendMode = BlendMode::AlphaBlend;
+        glass->material().SetFloat("_Alpha", 0.5f);
+    });
+    Image sharp = Frame();
+    glm::vec3 g = cam.WorldToScreenPoint({-1.5f, 0, 5});
+    glm::ivec3 mix = Px(sharp, g);
+    EXPECT_NEAR(mix.r, 128, 3);
+    EXPECT_EQ(mix.g, 0);
+    EXPECT_NEAR(mix.b, 127, 3);
+    EXPECT_EQ(Px(sharp, {161, 90}), glm::ivec3(255, 255, 255));
+    EXPECT_EQ(Px(sharp, {158, 90}), glm::ivec3(0, 0, 255));
+
+    cam.gameObject().AddComponent<BlurEffect>();
+    Image soft = Frame();
+    glm::ivec3 a = Px(soft, {158, 90}), b = Px(soft, {161, 90});
+    EXPECT_GT(a.r, 20);    // white bled over the edge
+    EXPECT_LT(b.r, 240);   // and blue into the white
+    cam.gameObject().GetComponent<BlurEffect>()->SetEnabled(false);
+    EXPECT_EQ(Px(Frame(), {158, 90}), glm::ivec3(0, 0, 255));
+}
+
+TEST_F(GLRenderTest, ShadowsDarkenTheGroundUnderAShape) {
+    Camera& cam = Build([&](Scene& s) {
+        GameObject& ground = s.CreateObject("Ground");
+        ground.AddComponent<MeshRenderer>(Mesh::Plane(), Material::Create({0.8f, 0.8f, 0.8f, 1}));
+        GameObject& box = s.CreateObject("Box");
+        box.transform().SetPosition({0, 1.0f, 0});
+        box.AddComponent<MeshRenderer>(Mesh::Box(), Material::Create({1, 1, 1, 1}));
+    });
+    cam.transform().SetPosition({0, 6, -6});
+    cam.transform().SetEulerAngles({45, 0, 0});
+    Light* sun = Light::sun();
+    ASSERT_TRUE(sun);
+    sun->transform().SetEulerAngles({45, -90, 0});   // down and towards -X: the shadow falls left
+    glm::vec2 under = glm::vec2(cam.WorldToScreenPoint({-1.2f, 0, 0}));
+    glm::vec2 open = glm::vec2(cam.WorldToScreenPoint({2.5f, 0, 0}));
+    Image lit = Frame();
+    sun->shadows = LightShadows::Soft;
+    Image shaded = Frame();
+    EXPECT_EQ(Px(lit, under), Px(lit, open));
+    EXPECT_LT(Px(shaded, under).r, Px(lit, under).r - 60);
+    EXPECT_EQ(Px(shaded, open), Px(lit, open));
+    EXPECT_GT(renderer->stats().shadowDraws, 0);
+}
+
+TEST_F(GLRenderTest, OverlayDrawsOnTopInScreenPixels) {
+    Build([](Scene&) {});
+    auto tex = Texture::FromRGBA(1, 2, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255}.data());
+    tex->linearFilter = false;
+    world->Step();
+    Overlay2D::Quad(nullptr, {10, 10}, {50, 30}, {0, 0, 1, 1}, {1, 1, 1, 1});
+    Overlay2D::Quad(tex, {100, 100}, {140, 160}, {0, 0, 1, 1}, {1, 1, 1, 1});
+    // The UI submits in the Render phase; the renderer draws what is there, then clears it.
+    renderer->Render();
+    Image img = renderer->ReadScreen();
+    EXPECT_EQ(Px(img, {30, 20}), glm::ivec3(255, 255, 255));
+    EXPECT_EQ(Px(img, {60, 20}), glm::ivec3(0, 0, 255));
+    EXPECT_EQ(Px(img, {120, 150}), glm::ivec3(255, 0, 0));   // texture row 0 is the top
+    EXPECT_EQ(Px(img, {120, 110}), glm::ivec3(0, 255, 0));
+    EXPECT_TRUE(Overlay2D::batches().empty());
+}
+
+}  // namespace
+}  // namespace mt
