@@ -10,6 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/services/Files.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     }
     mt::Random::InitState(options->seedSet ? options->seed : std::uint64_t(std::time(nullptr)));
 
+    mt::Log::OpenFile(mt::Files::PersistentDataPath() + "/mossytrail.log");
     mt::Engine engine;
     mt::SceneManager::Register("Empty", [](mt::SceneBuild&) {});
     std::string first = options->firstScene.empty() ? "Empty" : options->firstScene;
