@@ -1,0 +1,290 @@
+#include "Font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <unordered_map>
+
+#include "platform/engine/Log.h"
+#include "platform/render/Texture.h"
+
+namespace mt::ui {
+
+namespace {
+
+FT_Library Library() {
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0) {
+            Log::Error("Font: FreeType could not be initialised");
+            return FT_Library(nullptr);
+        }
+        return l;
+    }();
+    return lib;
+}
+
+}  // namespace
+
+// One FreeType face and the glyphs rasterised from it.
+class FontFace {
+public:
+    FontFace(FT_Face face, std::string name) : face_(face), name_(std::move(name)) {}
+    ~FontFace() { FT_Done_Face(face_); }
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    const std::string& name() const { return name_; }
+    unsigned GlyphIndex(char32_t c) const { return FT_Get_Char_Index(face_, FT_ULong(c)); }
+
+    Font::LineMetrics Metrics(int px) {
+        auto it = metrics_.find(px);
+        if (it != metrics_.end()) return it->second;
+        SetSize(px);
+        const auto& m = face_->size->metrics;
+        Font::LineMetrics lm{float(m.ascender) / 64.0f, float(m.descender) / 64.0f, float(m.height) / 64.0f};
+        metrics_[px] = lm;
+        return lm;
+    }
+
+    const Glyph& Get(unsigned glyphIndex, int px, bool missing) {
+        const std::uint64_t key = (std::uint64_t(unsigned(px)) << 32) | glyphIndex;
+        GlyphAtlas& atlas = GlyphAtlas::Instance();
+        auto& entry = glyphs_[key];
+        if (entry.generation == atlas.generation()) return entry.glyph;
+
+        entry.generation = atlas.generation();
+        entry.glyph = Glyph{};
+        entry.glyph.missing = missing;
+        SetSize(px);
+        if (FT_Load_Glyph(face_, glyphIndex, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) return entry.glyph;
+        const FT_GlyphSlot slot = face_->glyph;
+        entry.glyph.advance = float(slot->advance.x) / 64.0f;
+        entry.glyph.bearing = {slot->bitmap_left, slot->bitmap_top};
+        const FT_Bitmap& bm = slot->bitmap;
+        if (bm.width > 0 && bm.rows > 0 && bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            entry.glyph.size = {int(bm.width), int(bm.rows)};
+            atlas.Add(int(bm.width), int(bm.rows), bm.buffer, bm.pitch, entry.glyph);
+            // A glyph added after a reset belongs to the new generation.
+            entry.generation = atlas.generation();
+        }
+        return entry.glyph;
+    }
+
+private:
+    void SetSize(int px) {
+        if (px == currentPx_) return;
+        FT_Set_Pixel_Sizes(face_, 0, FT_UInt(px));
+        currentPx_ = px;
+    }
+
+    struct Entry {
+        Glyph glyph;
+        std::uint64_t generation = 0;
+    };
+    FT_Face face_;
+    std::string name_;
+    int currentPx_ = 0;
+    std::unordered_map<std::uint64_t, Entry> glyphs_;
+    std::unordered_map<int, Font::LineMetrics> metrics_;
+};
+
+std::shared_ptr<Font> Font::Load(const std::string& path, int faceIndex) {
+    FT_Library lib = Library();
+    if (!lib) return nullptr;
+    FT_Face face = nullptr;
+    if (path.empty() || FT_New_Face(lib, path.c_str(), faceIndex, &face) != 0) {
+        Log::Error("Font: cannot open " + (path.empty() ? std::string("(no file)") : path));
+        return nullptr;
+    }
+    if (!face->charmap || !FT_IS_SCALABLE(face)) {
+        Log::Error("Font: " + path + " has no scalable Unicode face");
+        FT_Done_Face(face);
+        return nullptr;
+    }
+    std::string name = face->family_name ? face->family_name : path;
+    if (face->style_name) name += std::string(" ") + face->style_name;
+    auto font = std::make_shared<Font>();
+    font->faces_.push_back(std::make_shared<FontFace>(face, std::move(name)));
+    return font;
+}
+
+std::string Font::Locate(const std::string& fileName) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::path(fileName).is_absolute()) return fs::exists(fileName, ec) ? fileName : std::string();
+
+    std::vector<fs::path> packaged;
+    if (const char* env = std::getenv("MOSSYTRAIL_ASSETS"); env && *env) packaged.emplace_back(env);
+#ifdef MT_ASSETS_DIR
+    packaged.emplace_back(MT_ASSETS_DIR);
+#endif
+    for (auto& dir : packaged) {
+        const fs::path p = dir / "fonts" / fileName;
+        if (fs::exists(p, ec)) return p.string();
+    }
+    const fs::path system = "/usr/share/fonts";
+    if (!fs::is_directory(system, ec)) return {};
+    for (fs::recursive_directory_iterator it(system, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        if (it->path().filename() == fileName) return it->path().string();
+    }
+    return {};
+}
+
+std::shared_ptr<Font> Font::Find(const std::string& fileName, int faceIndex) {
+    const std::string path = Locate(fileName);
+    if (path.empty()) {
+        Log::Error("Font: " + fileName + " not found in the packaged fonts or below /usr/share/fonts");
+        return nullptr;
+    }
+    return Load(path, faceIndex);
+}
+
+namespace {
+
+constexpr const char* kLatinFile = "NotoSans-Regular.ttf";
+constexpr const char* kCjkFile = "wqy-microhei.ttc";
+
+std::shared_ptr<Font> Chain(std::shared_ptr<Font> first, const std::shared_ptr<Font>& second) {
+    if (!first) first = std::make_shared<Font>();
+    if (second) first->AddFallback(*second);
+    if (first->faceCount() == 0) Log::Error("Font: no usable font; texts will not be drawn");
+    return first;
+}
+
+}  // namespace
+
+std::shared_ptr<Font> Font::Default() {
+    static const std::shared_ptr<Font> font = Chain(Find(kLatinFile), Find(kCjkFile));
+    return font;
+}
+
+std::shared_ptr<Font> Font::DefaultCJK() {
+    static const std::shared_ptr<Font> font = [] {
+        const auto& latin = *Default();
+        auto f = std::make_shared<Font>();
+        // Same faces as the default font, in the other order: no second copy of either file.
+        for (auto it = latin.faces_.rbegin(); it != latin.faces_.rend(); ++it) f->faces_.push_back(*it);
+        return f;
+    }();
+    return font;
+}
+
+void Font::AddFallback(const Font& other) {
+    for (auto& f : other.faces_)
+        if (std::find(faces_.begin(), faces_.end(), f) == faces_.end()) faces_.push_back(f);
+}
+
+std::string Font::faceName(std::size_t i) const { return i < faces_.size() ? faces_[i]->name() : std::string(); }
+
+int Font::FaceFor(char32_t c) const {
+    for (std::size_t i = 0; i < faces_.size(); ++i)
+        if (faces_[i]->GlyphIndex(c) != 0) return int(i);
+    return -1;
+}
+
+Font::LineMetrics Font::Metrics(int px) const {
+    px = std::clamp(px, 1, kMaxPixelSize);
+    if (faces_.empty()) return {0.8f * float(px), -0.2f * float(px), 1.2f * float(px)};
+    return faces_.front()->Metrics(px);
+}
+
+const Glyph& Font::GetGlyph(char32_t c, int px) const {
+    static const Glyph kNothing{.missing = true};
+    px = std::clamp(px, 1, kMaxPixelSize);
+    if (faces_.empty()) return kNothing;
+    for (auto& f : faces_)
+        if (unsigned gi = f->GlyphIndex(c); gi != 0) return f->Get(gi, px, false);
+    return faces_.front()->Get(0, px, true);
+}
+
+// ---- atlas ----
+
+struct GlyphAtlas::Page {
+    std::vector<std::uint8_t> rgba;
+    std::shared_ptr<Texture> texture;
+    int cursorX = 0, shelfY = 0, shelfHeight = 0;
+    bool dirty = false;
+};
+
+GlyphAtlas::GlyphAtlas() = default;
+GlyphAtlas::~GlyphAtlas() = default;
+
+GlyphAtlas& GlyphAtlas::Instance() {
+    static GlyphAtlas atlas;
+    return atlas;
+}
+
+const std::shared_ptr<Texture>& GlyphAtlas::PageTexture(int page) const {
+    static const std::shared_ptr<Texture> none;
+    return page >= 0 && std::size_t(page) < pages_.size() ? pages_[page]->texture : none;
+}
+
+void GlyphAtlas::Flush() {
+    for (auto& p : pages_)
+        if (p->dirty) {
+            p->texture->Update(p->rgba);
+            p->dirty = false;
+        }
+}
+
+void GlyphAtlas::Reset() {
+    // Pages keep their textures (batches already built this frame still point at them).
+    for (auto& p : pages_) {
+        std::fill(p->rgba.begin(), p->rgba.end(), std::uint8_t(0));
+        for (std::size_t i = 0; i < p->rgba.size(); i += 4) p->rgba[i] = p->rgba[i + 1] = p->rgba[i + 2] = 255;
+        p->cursorX = 1;
+        p->shelfY = p->shelfHeight = 0;
+        p->dirty = true;
+    }
+    pages_.resize(std::min<std::size_t>(pages_.size(), 1));
+    ++generation_;
+    Log::Info("Font: glyph atlas full, starting over");
+}
+
+bool GlyphAtlas::Add(int w, int h, const unsigned char* coverage, int pitch, Glyph& glyph) {
+    constexpr int kPad = 1;
+    if (w + 2 * kPad > kPageSize || h + 2 * kPad > kPageSize) return false;
+    auto fits = [&](Page& p) {
+        if (p.cursorX + w + kPad > kPageSize) {   // next shelf
+            p.shelfY += p.shelfHeight;
+            p.cursorX = kPad;
+            p.shelfHeight = 0;
+        }
+        return p.shelfY + h + 2 * kPad <= kPageSize;
+    };
+    if (pages_.empty() || !fits(*pages_.back())) {
+        if (pages_.size() >= std::size_t(kMaxPages)) {
+            Reset();
+            if (!fits(*pages_.back())) return false;
+        } else {
+            auto p = std::make_unique<Page>();
+            p->rgba.assign(std::size_t(kPageSize) * kPageSize * 4, 0);
+            for (std::size_t i = 0; i < p->rgba.size(); i += 4) p->rgba[i] = p->rgba[i + 1] = p->rgba[i + 2] = 255;
+            p->texture = std::make_shared<Texture>(kPageSize, kPageSize, p->rgba);
+            p->texture->linearFilter = true;
+            p->cursorX = kPad;
+            pages_.push_back(std::move(p));
+        }
+    }
+    Page& p = *pages_.back();
+    const int x0 = p.cursorX, y0 = p.shelfY + kPad;
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* src = coverage + std::ptrdiff_t(y) * pitch;
+        std::uint8_t* dst = &p.rgba[(std::size_t(y0 + y) * kPageSize + x0) * 4];
+        for (int x = 0; x < w; ++x) dst[x * 4 + 3] = src[x];
+    }
+    p.cursorX += w + kPad;
+    p.shelfHeight = std::max(p.shelfHeight, h + kPad);
+    p.dirty = true;
+    glyph.page = int(pages_.size()) - 1;
+    const float s = 1.0f / float(kPageSize);
+    glyph.uv = {float(x0) * s, float(y0) * s, float(x0 + w) * s, float(y0 + h) * s};
+    return true;
+}
+
+}  // namespace mt::ui
