@@ -9,6 +9,12 @@ HeadlessWorld::HeadlessWorld(float frameSeconds, std::uint64_t seed)
 
 HeadlessWorld::~HeadlessWorld() { engine_.reset(); }
 
+MemorySettingsStore& HeadlessWorld::UseMemorySettings() {
+    auto store = std::make_shared<MemorySettingsStore>();
+    engine_->SetService<ISettingsStore>(store);
+    return *store;
+}
+
 void HeadlessWorld::LoadScene(const std::string& name, std::function<void(Scene&)> build) {
     SceneManager::Register(name, [build](SceneBuild& b) { build(b.scene()); });
     SceneManager::LoadScene(name);

@@ -10,6 +10,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "platform/services/MemorySettingsStore.h"
 
 namespace mt::kit {
 
@@ -22,6 +23,8 @@ public:
 
     Engine& engine() { return *engine_; }
     LogCapture& log() { return log_; }
+    // An in-memory settings store for this world (instead of the SQLite file in the data dir).
+    MemorySettingsStore& UseMemorySettings();
     float frameSeconds() const { return frameSeconds_; }
     void SetFrameSeconds(float s) { frameSeconds_ = s; }
 
