@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace mt {
+
+struct AlBuffer;
+
+// Decoded sound: 16-bit PCM, mono or stereo, interleaved. Shared by the sources that play it.
+class AudioClip {
+public:
+    AudioClip(std::string name, int channels, int frequency, std::vector<std::int16_t> pcm);
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    // A file by path: Ogg Vorbis or WAV, told apart by their contents. Missing or damaged
+    // files give nullptr and an error line; the game plays on without the sound.
+    static std::shared_ptr<AudioClip> Load(const std::string& path);
+    static std::shared_ptr<AudioClip> FromMemory(std::string name, std::span<const std::uint8_t> bytes);
+    static std::shared_ptr<AudioClip> FromOgg(std::string name, std::span<const std::uint8_t> bytes);
+    static std::shared_ptr<AudioClip> FromWav(std::string name, std::span<const std::uint8_t> bytes);
+    // Generated sound: interleaved samples in -1..1 (clamped).
+    static std::shared_ptr<AudioClip> Create(std::string name, std::span<const float> samples, int channels,
+                                             int frequency);
+
+    const std::string& name() const { return name_; }
+    int channels() const { return channels_; }
+    int frequency() const { return frequency_; }
+    std::size_t samples() const { return channels_ > 0 ? pcm_.size() / std::size_t(channels_) : 0; }   // frames
+    float length() const { return frequency_ > 0 ? float(samples()) / float(frequency_) : 0.0f; }
+    const std::vector<std::int16_t>& pcm() const { return pcm_; }
+
+private:
+    friend class AudioWorld;
+    std::string name_;
+    int channels_;
+    int frequency_;
+    std::vector<std::int16_t> pcm_;
+    mutable std::shared_ptr<AlBuffer> buffer_;   // uploaded on first play, per audio device
+};
+
+}  // namespace mt

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "AudioTestUtil.h"
+#include "kit/HeadlessWorld.h"
+#include "platform/audio/AudioClip.h"
+
+namespace mt {
+namespace {
+
+TEST(AudioClip, WavFormatsDecodeToTheSameSamples) {
+    auto samples = test::Sine(440.0f, 0.1f, 0.5f, 22050, 2);
+    for (int bits : {8, 16, 32}) {
+        auto clip = AudioClip::FromMemory("tone", test::Wav(samples, 2, 22050, bits));
+        ASSERT_TRUE(clip) << bits;
+        EXPECT_EQ(clip->channels(), 2);
+        EXPECT_EQ(clip->frequency(), 22050);
+        EXPECT_EQ(clip->samples(), samples.size() / 2);
+        EXPECT_NEAR(clip->length(), 0.1f, 1e-4f);
+        float tolerance = bits == 8 ? 0.01f : 1e-4f;
+        for (std::size_t i = 0; i < samples.size(); i += 97)
+            ASSERT_NEAR(clip->pcm()[i] / 32767.0f, samples[i], tolerance) << bits << " bits, sample " << i;
+    }
+}
+
+TEST(AudioClip, OggVorbisDecodes) {
+    auto samples = test::Sine(440.0f, 0.5f, 0.5f, 44100, 1);
+    auto clip = AudioClip::FromMemory("tone", test::Ogg(samples, 1, 44100));
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->channels(), 1);
+    EXPECT_EQ(clip->frequency(), 44100);
+    EXPECT_NEAR(clip->length(), 0.5f, 0.01f);
+    std::vector<float> stereo;   // Analyse reads interleaved stereo
+    for (auto s : clip->pcm()) stereo.insert(stereo.end(), 2, s / 32767.0f);
+    auto m = test::Analyse(stereo, 0, 44100, 2048);
+    EXPECT_NEAR(m.hz, 440.0, 2.0);
+    EXPECT_NEAR(m.rms, 0.5 / std::sqrt(2.0), 0.02);
+}
+
+TEST(AudioClip, DamagedFilesFailWithALogLine) {
+    kit::HeadlessWorld world;
+    auto wav = test::Wav(test::Sine(440.0f, 0.1f, 0.5f, 22050, 1), 1, 22050, 16);
+    auto ogg = test::Ogg(test::Sine(440.0f, 0.1f, 0.5f, 22050, 1), 1, 22050);
+
+    std::vector<std::uint8_t> headerOnly(wav.begin(), wav.begin() + 20);
+    EXPECT_EQ(AudioClip::FromMemory("a", headerOnly), nullptr);
+    std::vector<std::uint8_t> noise(ogg.begin(), ogg.begin() + 30);   // "OggS" then garbage
+    EXPECT_EQ(AudioClip::FromMemory("b", noise), nullptr);
+    std::vector<std::uint8_t> text{'h', 'e', 'l', 'l', 'o'};
+    EXPECT_EQ(AudioClip::FromMemory("c", text), nullptr);
+    auto odd = wav;
+    odd[22] = 6;   // six channels
+    EXPECT_EQ(AudioClip::FromMemory("d", odd), nullptr);
+    EXPECT_EQ(AudioClip::Load("/nonexistent/e.ogg"), nullptr);
+    EXPECT_EQ(world.log().texts(LogLevel::Error).size(), 5u);
+    EXPECT_TRUE(world.log().Contains(LogLevel::Error, "Audio clip \"c\" could not be read: neither Ogg Vorbis nor WAV"));
+
+    // A file cut short keeps what it has.
+    std::vector<std::uint8_t> cut(wav.begin(), wav.begin() + std::ptrdiff_t(wav.size() / 2));
+    auto clip = AudioClip::FromMemory("f", cut);
+    ASSERT_TRUE(clip);
+    EXPECT_NEAR(clip->length(), 0.05f, 0.002f);
+}
+
+TEST(AudioClip, LoadsFromAFileByContent) {
+    std::string path = ::testing::TempDir() + "/clip_test_tone.ogg";
+    auto ogg = test::Ogg(test::Sine(220.0f, 0.2f, 0.3f, 44100, 2), 2, 44100);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(ogg.data()), std::streamsize(ogg.size()));
+    auto clip = AudioClip::Load(path);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name(), "clip_test_tone");
+    EXPECT_EQ(clip->channels(), 2);
+}
+
+TEST(AudioClip, GeneratedSamplesAreClamped) {
+    std::vector<float> s{0.0f, 2.0f, -2.0f, NAN};
+    auto clip = AudioClip::Create("g", s, 1, 8000);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->pcm(), (std::vector<std::int16_t>{0, 32767, -32767, 0}));
+}
+
+}  // namespace
+}  // namespace mt
