@@ -25,7 +25,16 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* AppUsage() {
     return "usage: mossytrail [--headless] [--frames N] [--frame-time SECONDS] [--seed N] [--scene NAME]\n"
-           "                  [--screenshot FILE.png] [--record FILE] [--replay FILE]\n";
+           "                  [--screenshot FILE.png] [--record FILE] [--replay FILE] [--input-script FILE]\n"
+           "                  [--state-out FILE] [--no-vsync]\n"
+           "  --headless         no window and no GPU; fixed frame durations\n"
+           "  --frames N         stop after N frames (a replay stops at its end)\n"
+           "  --screenshot FILE  write the last frame as PNG (needs the window)\n"
+           "  --record FILE      write every input event, the frame durations and the seed\n"
+           "  --replay FILE      play a recording back instead of the devices (same seed, same durations)\n"
+           "  --input-script FILE  feed a recording's events as if from the devices, with live timing\n"
+           "  --state-out FILE   write the scene's objects and UI state at the end\n"
+           "  F11 switches fullscreen; without a display use --headless or SDL_VIDEODRIVER=offscreen\n";
 }
 
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error) {
@@ -73,6 +82,16 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             auto v = value("--replay");
             if (!v) return std::nullopt;
             o.replay = *v;
+        } else if (a == "--input-script") {
+            auto v = value("--input-script");
+            if (!v) return std::nullopt;
+            o.inputScript = *v;
+        } else if (a == "--state-out") {
+            auto v = value("--state-out");
+            if (!v) return std::nullopt;
+            o.stateOut = *v;
+        } else if (a == "--no-vsync") {
+            o.vsync = false;
         } else {
             error = "unknown option " + a;
             return std::nullopt;

@@ -15,6 +15,9 @@ struct AppOptions {
     std::string screenshot;
     std::string record;
     std::string replay;
+    std::string inputScript;         // events fed as if from the devices (bots, tests)
+    std::string stateOut;            // the scene's state as text, written at the end
+    bool vsync = true;
     bool help = false;
 };
 

@@ -1,8 +1,12 @@
-// Mossy Trail: the command line, and the frame loop.
+// Mossy Trail: the command line, and the frame loop (windowed or headless).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "AppOptions.h"
@@ -10,20 +14,123 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputModule.h"
+#include "platform/input/InputRecording.h"
+#include "platform/input/SdlInput.h"
+#include "platform/render/GLRenderer.h"
+#include "platform/render/Image.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Window.h"
 #include "platform/services/Files.h"
+#include "scenes/DemoScene.h"
 
 namespace {
 
-// Fixed frame durations make a headless run repeatable: same seed, same input, same game.
-int RunHeadless(mt::Engine& engine, const mt::AppOptions& options) {
-    int frames = options.frames < 0 ? 600 : options.frames;
+constexpr int kExitBadArguments = 2;
+constexpr int kExitNoDisplay = 3;
+constexpr int kExitBadInputFile = 4;
+
+// Headless, the screen is whatever the input says (a replay's "screen" lines), so the UI lays
+// out as it did in the recorded session.
+class HeadlessScreen : public mt::EngineModule {
+public:
+    static constexpr int kOrder = -999;   // right after input
+    void BeginFrame() override {
+        glm::ivec2 s = mt::Input::screenSize();
+        if (s != mt::Screen::size()) mt::Screen::SetSize(s.x, s.y);
+    }
+};
+
+// Where a run's input and frame durations come from, and where they are recorded.
+struct Session {
+    std::optional<mt::InputRecording> replay;
+    std::optional<mt::InputRecording> script;
+    mt::InputRecorder recorder;
+
+    // Events of a script go in as if the devices had sent them (recorded like them).
+    void Feed(mt::InputModule& input, std::uint64_t frame) const {
+        if (!script) return;
+        auto it = script->events.find(frame);
+        if (it == script->events.end()) return;
+        for (const auto& e : it->second) input.Enqueue(e);
+    }
+    float Duration(std::uint64_t frame, float live) const { return replay ? replay->DurationOf(frame, live) : live; }
+    void Frame(mt::Engine& engine, mt::InputModule& input, std::uint64_t frame, float dt) {
+        Feed(input, frame);
+        dt = Duration(frame, dt);
+        recorder.FrameDuration(frame, dt);
+        engine.Frame(dt);
+    }
+};
+
+int FrameBudget(const mt::AppOptions& o, const Session& s, int fallback) {
+    if (o.frames >= 0) return o.frames;
+    if (s.replay) return int(s.replay->frameCount());
+    return fallback;
+}
+
+int RunHeadless(mt::Engine& engine, mt::InputModule& input, Session& session, const mt::AppOptions& options) {
+    engine.Module<HeadlessScreen>();
+    int frames = FrameBudget(options, session, 600);
     mt::Log::Info("Running headless: " + std::to_string(frames) + " frames of " +
                   std::to_string(options.frameSeconds) + " s");
-    for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.Frame(options.frameSeconds);
-    engine.Quit();
+    for (int i = 0; i < frames && !engine.quitRequested(); ++i)
+        session.Frame(engine, input, std::uint64_t(i), options.frameSeconds);
     mt::Log::Info("Headless run finished after " + std::to_string(engine.time().frameCount) + " frames, " +
                   std::to_string(engine.time().time) + " s of game time");
     return 0;
+}
+
+int RunWindowed(mt::Engine& engine, mt::InputModule& input, Session& session, const mt::AppOptions& options,
+                mt::Window& window) {
+    mt::SdlInput devices;
+    window.SetEventListener([&devices](const SDL_Event& e) { devices.HandleEvent(e); });
+    auto& renderer = engine.Module<mt::GLRenderer>();
+    if (!renderer.ok()) {
+        std::fprintf(stderr, "mossytrail: the renderer could not start (see the log)\n");
+        return kExitNoDisplay;
+    }
+    glm::ivec2 size = window.drawableSize();
+    devices.SetScreenSize(size);
+    mt::InputFeed::SetScreenSize(size);
+
+    int frames = FrameBudget(options, session, options.screenshot.empty() ? -1 : 60);
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (int i = 0; (frames < 0 || i < frames) && !engine.quitRequested(); ++i) {
+        if (!window.PollEvents()) break;
+        devices.Poll();
+        glm::ivec2 now = window.drawableSize();
+        if (now != size) {
+            size = now;
+            devices.SetScreenSize(size);
+            mt::InputFeed::SetScreenSize(size);
+        }
+        auto t = Clock::now();
+        float dt = i == 0 ? options.frameSeconds : std::chrono::duration<float>(t - last).count();
+        last = t;
+        session.Frame(engine, input, std::uint64_t(i), std::clamp(dt, 0.0f, 0.25f));
+        if (!options.screenshot.empty() && i == frames - 1) {
+            mt::Image shot = renderer.ReadScreen();
+            if (mt::Png::Write(options.screenshot, shot))
+                mt::Log::Info("Screenshot " + std::to_string(shot.width) + "x" + std::to_string(shot.height) +
+                              " written to " + options.screenshot);
+        }
+        window.SwapBuffers();
+    }
+    window.SetEventListener(nullptr);
+    return 0;
+}
+
+bool WriteState(const std::string& path) {
+    std::ofstream out(path, std::ios::trunc);
+    out << mt::DescribeDemoState();
+    if (!out) {
+        mt::Log::Error("Cannot write the state to " + path);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -33,21 +140,61 @@ int main(int argc, char** argv) {
     auto options = mt::ParseAppOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
         std::fprintf(stderr, "mossytrail: %s\n%s", error.c_str(), mt::AppUsage());
-        return 2;
+        return kExitBadArguments;
     }
     if (options->help) {
         std::fputs(mt::AppUsage(), stdout);
         return 0;
     }
-    mt::Random::InitState(options->seedSet ? options->seed : std::uint64_t(std::time(nullptr)));
-
     mt::Log::OpenFile(mt::Files::PersistentDataPath() + "/mossytrail.log");
-    mt::Engine engine;
-    mt::SceneManager::Register("Empty", [](mt::SceneBuild&) {});
-    std::string first = options->firstScene.empty() ? "Empty" : options->firstScene;
-    mt::SceneManager::LoadScene(first);
 
-    if (!options->headless)
-        mt::Log::Info("This build has no window yet: running the game headless (no picture, no sound)");
-    return RunHeadless(engine, *options);
+    Session session;
+    for (auto [path, slot] : {std::pair{&options->replay, &session.replay}, {&options->inputScript, &session.script}}) {
+        if (path->empty()) continue;
+        *slot = mt::InputRecording::Load(*path, &error);
+        if (!*slot) {
+            std::fprintf(stderr, "mossytrail: %s\n", error.c_str());
+            return kExitBadInputFile;
+        }
+    }
+    std::uint64_t seed = options->seedSet ? options->seed
+                         : session.replay && session.replay->seed ? *session.replay->seed
+                                                                  : std::uint64_t(std::time(nullptr));
+    mt::Random::InitState(seed);
+
+    // The window outlives the engine: the renderer is an engine module using its GL context.
+    std::unique_ptr<mt::Window> window;
+    if (!options->headless) {
+        mt::WindowOptions w;
+        w.vsync = options->vsync;
+        window = mt::Window::Open(w, &error);
+        if (!window) {
+            std::fprintf(stderr,
+                         "mossytrail: %s\nmossytrail: no display to open the window on; run with --headless, or set "
+                         "SDL_VIDEODRIVER=offscreen to render without one\n",
+                         error.c_str());
+            return kExitNoDisplay;
+        }
+    }
+
+    int rc = 0;
+    {
+        mt::Engine engine;
+        auto& input = engine.Module<mt::InputModule>();
+        if (session.replay) session.replay->Attach(input);
+        if (!options->record.empty()) {
+            if (!session.recorder.Open(options->record, seed)) return kExitBadInputFile;
+            session.recorder.Attach(input);
+        }
+        mt::SceneManager::Register("Empty", [](mt::SceneBuild&) {});
+        mt::RegisterDemoScene();
+        mt::SceneManager::LoadScene(options->firstScene.empty() ? "Demo" : options->firstScene);
+
+        rc = window ? RunWindowed(engine, input, session, *options, *window)
+                    : RunHeadless(engine, input, session, *options);
+        engine.Quit();
+        if (!options->stateOut.empty() && !WriteState(options->stateOut)) rc = rc ? rc : 1;
+        session.recorder.Close();
+    }
+    return rc;
 }
