@@ -120,8 +120,15 @@ class Mesh:
             for v in verts:
                 v.co += Vector(tuple(self.rng.uniform(-jitter, jitter) for _ in range(3)))
         bmesh.ops.transform(self.bm, matrix=m, verts=verts)
-        faces = {f for v in verts for f in v.link_faces}
-        for f in sorted(faces, key=lambda f: f.index):
+        # Faces in a fixed order (not a set, whose order follows memory addresses), so that each
+        # face draws the same shade on every run.
+        faces, seen = [], set()
+        for v in verts:
+            for f in v.link_faces:
+                if f not in seen:
+                    seen.add(f)
+                    faces.append(f)
+        for f in faces:
             self.paint_face(f, color, shade)
         return faces
 
@@ -139,8 +146,24 @@ class Mesh:
         return self._finish(r["verts"], m, color, jitter, shade)
 
     def sphere(self, color, m, seg=8, rings=6, jitter=0.0, shade=0.06):
-        r = bmesh.ops.create_uvsphere(self.bm, u_segments=seg, v_segments=rings, radius=1.0)
-        return self._finish(r["verts"], m, color, jitter, shade)
+        # Built by hand: bmesh's own UV sphere comes out in a different face order on each run.
+        bm = self.bm
+        top = bm.verts.new((0, 0, 1))
+        bottom = bm.verts.new((0, 0, -1))
+        rows = []
+        for j in range(1, rings):
+            th = math.pi * j / rings
+            rows.append([bm.verts.new((math.sin(th) * math.cos(2 * math.pi * i / seg),
+                                       math.sin(th) * math.sin(2 * math.pi * i / seg), math.cos(th)))
+                         for i in range(seg)])
+        for i in range(seg):
+            k = (i + 1) % seg
+            bm.faces.new((top, rows[0][i], rows[0][k]))
+            for j in range(len(rows) - 1):
+                bm.faces.new((rows[j][i], rows[j + 1][i], rows[j + 1][k], rows[j][k]))
+            bm.faces.new((rows[-1][i], bottom, rows[-1][k]))
+        verts = [top] + [v for row in rows for v in row] + [bottom]
+        return self._finish(verts, m, color, jitter, shade)
 
     def cone(self, color, m, seg=8, r1=1.0, r2=0.0, depth=1.0, cap=True, jitter=0.0, shade=0.06):
         """Along +Z from z = 0 to z = depth."""
