@@ -43,9 +43,10 @@ public:
     Font::LineMetrics Metrics(int px) {
         auto it = metrics_.find(px);
         if (it != metrics_.end()) return it->second;
-        SetSize(px);
-        const auto& m = face_->size->metrics;
-        Font::LineMetrics lm{float(m.ascender) / 64.0f, float(m.descender) / 64.0f, float(m.height) / 64.0f};
+        // From the design units, not the hinted size metrics, so that layouts scale exactly
+        // with the pixel size.
+        const float k = float(px) / float(face_->units_per_EM);
+        Font::LineMetrics lm{float(face_->ascender) * k, float(face_->descender) * k, float(face_->height) * k};
         metrics_[px] = lm;
         return lm;
     }
@@ -62,7 +63,7 @@ public:
         SetSize(px);
         if (FT_Load_Glyph(face_, glyphIndex, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) return entry.glyph;
         const FT_GlyphSlot slot = face_->glyph;
-        entry.glyph.advance = float(slot->advance.x) / 64.0f;
+        entry.glyph.advance = float(slot->linearHoriAdvance) / 65536.0f;   // unhinted: scales exactly
         entry.glyph.bearing = {slot->bitmap_left, slot->bitmap_top};
         const FT_Bitmap& bm = slot->bitmap;
         if (bm.width > 0 && bm.rows > 0 && bm.pixel_mode == FT_PIXEL_MODE_GRAY) {

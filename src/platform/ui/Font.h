@@ -15,7 +15,7 @@ class FontFace;
 // One rasterised glyph at one pixel size. The bitmap lives in a page of the shared glyph atlas
 // (white, with the coverage in alpha).
 struct Glyph {
-    float advance = 0.0f;         // pen advance in pixels
+    float advance = 0.0f;         // pen advance in pixels, unhinted
     glm::ivec2 size{0};           // bitmap size in pixels
     glm::ivec2 bearing{0};        // pen position on the baseline to the bitmap's top-left, y up
     int page = -1;                // atlas page; -1 when there is nothing to draw (a space)

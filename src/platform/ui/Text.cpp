@@ -106,11 +106,13 @@ TextLayout Text::Layout(const std::string& text, const Font& font, int fontSize,
                         float lineSpacing) {
     TextLayout out;
     if (fontSize <= 0 || ppu <= 0) return out;
+    // Glyphs are rasterised at the nearest whole pixel size and drawn texel for texel (stretched
+    // only beyond the largest raster size), but pens advance by the exact size, so where lines
+    // break does not depend on the screen's resolution.
     const float desiredPx = float(fontSize) * ppu;
     const int px = std::clamp(int(std::lround(desiredPx)), 1, Font::kMaxPixelSize);
-    // Beyond the largest raster size the glyphs are stretched; otherwise drawn 1:1.
-    const float k = desiredPx > float(Font::kMaxPixelSize) ? desiredPx / float(px) : 1.0f;
-    const float toLocal = k / ppu;   // raster pixels -> local units
+    const float toLocal = desiredPx / float(px) / ppu;   // raster pixels of the layout -> local units
+    const float bitmapToLocal = (desiredPx > float(Font::kMaxPixelSize) ? desiredPx / float(px) : 1.0f) / ppu;
     out.pixelSize = px;
 
     const Font::LineMetrics m = font.Metrics(px);
@@ -174,11 +176,10 @@ TextLayout Text::Layout(const std::string& text, const Font& font, int fontSize,
             AppendUtf8(lineText, it.c);
             const Glyph& g = *it.glyph;
             if (g.page >= 0) {
-                const float x0 = x + float(g.bearing.x);
-                const float yTop = baseline - float(g.bearing.y);
+                const glm::vec2 pen{rect.min.x + x * toLocal, rect.max.y - baseline * toLocal};
                 TextLayout::Quad q;
-                q.min = {rect.min.x + x0 * toLocal, rect.max.y - (yTop + float(g.size.y)) * toLocal};
-                q.max = {rect.min.x + (x0 + float(g.size.x)) * toLocal, rect.max.y - yTop * toLocal};
+                q.min = pen + glm::vec2(float(g.bearing.x), float(g.bearing.y - g.size.y)) * bitmapToLocal;
+                q.max = pen + glm::vec2(float(g.bearing.x + g.size.x), float(g.bearing.y)) * bitmapToLocal;
                 q.uv = g.uv;
                 q.page = g.page;
                 out.quads.push_back(q);

@@ -138,6 +138,20 @@ TEST(TextLayoutTest, AlignmentTruncationAndLineSpacing) {
     EXPECT_NEAR(h2 - h1, 4 * m.lineHeight, 1e-3f);
 }
 
+// Where lines break depends on the text and its rectangle, not on the screen's resolution.
+TEST(TextLayoutTest, LineBreaksDoNotDependOnTheScreen) {
+    const std::string s = "Лесная тропа · 林间小路 · 森の小道 · 숲길 · Lesní stezka";
+    const Rect rect{{0, 0}, {620, 400}};
+    std::vector<std::string> first;
+    for (float ppu : {1.0f, 2.0f / 3.0f, 0.5773503f, 0.42f, 2.0f}) {
+        const TextLayout l = Text::Layout(s, *Font::Default(), 38, ppu, rect, TextAnchor::UpperLeft,
+                                          HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate, 1.0f);
+        EXPECT_GE(l.lines.size(), 2u);
+        if (first.empty()) first = l.lines;
+        EXPECT_EQ(l.lines, first) << "at " << ppu << " px per unit";
+    }
+}
+
 // Glyphs are rasterised at their size on screen: a 40-unit caption is 40 px at 1920 x 1080
 // and 27 px at 1280 x 720, and draws from the glyph atlas as coverage.
 TEST(TextComponentTest, RasterisesAtScreenSizeAndSubmitsAtlasQuads) {
