@@ -11,7 +11,13 @@ namespace {
 
 glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * t; }
 glm::vec4 Lerp(const glm::vec4& a, const glm::vec4& b, float t) { return a + (b - a) * t; }
-glm::quat Lerp(const glm::quat& a, const glm::quat& b, float t) { return glm::slerp(a, b, t); }
+// Normalised lerp along the shorter arc: between neighbouring keys and within a fade it is
+// indistinguishable from slerp and needs no trigonometry (4,000 nodes a frame).
+glm::quat Lerp(const glm::quat& a, const glm::quat& b, float t) {
+    glm::quat c = glm::dot(a, b) < 0.0f ? -b : b;
+    return glm::normalize(glm::quat(a.w + (c.w - a.w) * t, a.x + (c.x - a.x) * t, a.y + (c.y - a.y) * t,
+                                    a.z + (c.z - a.z) * t));
+}
 
 GameObject* Resolve(GameObject& root, const std::string& path) {
     if (path.empty()) return &root;
@@ -156,7 +162,7 @@ void BoundClip::Apply(float time, float weight) const {
         }
         if (!tr.rotation.empty()) {
             glm::quat q = tr.rotation.Evaluate(time);
-            t.SetLocalRotation(full ? q : glm::slerp(t.localRotation(), q, weight));
+            t.SetLocalRotation(full ? q : Lerp(t.localRotation(), q, weight));
         }
         if (!tr.scale.empty()) {
             glm::vec3 s = tr.scale.Evaluate(time);

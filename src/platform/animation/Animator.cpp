@@ -17,8 +17,7 @@ constexpr float kEmptyStateLength = 1.0f;
 
 // The state's own loop flag decides, not the clip's: one clip can serve a looping and a
 // one-shot state.
-float StateLocalTime(const AnimatorState& s, float time) {
-    float len = s.length();
+float StateLocalTime(const AnimatorState& s, float len, float time) {
     if (len <= 0.0f) return 0.0f;
     if (!s.loop) return std::clamp(time, 0.0f, len);
     float t = std::fmod(time, len);
@@ -59,13 +58,21 @@ void Animator::EnsureStarted() {
     for (std::size_t i = 0; i < params.size(); ++i) values_[i] = params[i].defaultValue ? 1 : 0;
     bound_.clear();
     bound_.resize(controller_->states().size());
+    CacheLengths();
     current_ = {controller_->defaultState(), 0.0f};
 }
 
 std::string Animator::ownerName() const { return gameObject().transform().path(); }
 
+// Clip lengths walk every track; playback needs them every frame.
+void Animator::CacheLengths() {
+    lengths_.clear();
+    for (const AnimatorState& s : controller_->states()) lengths_.push_back(s.length());
+}
+
 void Animator::Rebind() {
     for (auto& b : bound_) b.reset();
+    if (started_) CacheLengths();
 }
 
 void Animator::OnEnable() {
@@ -137,7 +144,7 @@ const AnimatorState* Animator::StateAt(int index) const {
 float Animator::Normalized(const Playing& p) const {
     const AnimatorState* s = StateAt(p.state);
     if (!s) return 0.0f;
-    float len = s->length();
+    float len = std::size_t(p.state) < lengths_.size() ? lengths_[std::size_t(p.state)] : s->length();
     return p.time / (len > 0.0f ? len : kEmptyStateLength);
 }
 
@@ -147,7 +154,7 @@ AnimatorStateInfo Animator::InfoOf(const Playing& p) const {
     if (!s) return info;
     info.shortNameHash = s->nameHash;
     info.normalizedTime = Normalized(p);
-    info.length = s->length();
+    info.length = std::size_t(p.state) < lengths_.size() ? lengths_[std::size_t(p.state)] : s->length();
     info.speed = s->speed;
     info.loop = s->loop;
     return info;
@@ -304,10 +311,10 @@ BoundClip* Animator::Bound(int state) {
 }
 
 void Animator::ApplyPose() {
-    if (BoundClip* a = Bound(current_.state)) a->Apply(StateLocalTime(*StateAt(current_.state), current_.time), 1.0f);
+    if (BoundClip* a = Bound(current_.state)) a->Apply(StateLocalTime(*StateAt(current_.state), lengths_[std::size_t(current_.state)], current_.time), 1.0f);
     if (fading_)
         if (BoundClip* b = Bound(next_.state))
-            b->Apply(StateLocalTime(*StateAt(next_.state), next_.time),
+            b->Apply(StateLocalTime(*StateAt(next_.state), lengths_[std::size_t(next_.state)], next_.time),
                      std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f));
 }
 

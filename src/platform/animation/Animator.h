@@ -69,7 +69,7 @@ public:
 
     // One animation step: transitions, clock, pose. The AnimationWorld calls it every frame.
     void Update(float deltaTime);
-    // Looks the animated nodes up again (after the hierarchy changed).
+    // Looks the animated nodes up again (after the hierarchy or a clip changed).
     void Rebind();
 
     void OnEnable() override;
@@ -82,6 +82,7 @@ private:
         float time = 0.0f;   // seconds into the state, speed applied
     };
     void EnsureStarted();
+    void CacheLengths();
     void Reset();
     const AnimatorState* StateAt(int index) const;
     float Normalized(const Playing& p) const;
@@ -105,6 +106,7 @@ private:
     float fadeDuration_ = 0.0f;
     std::vector<char> values_;                       // parallel to the controller's parameters
     std::vector<std::unique_ptr<BoundClip>> bound_;  // per state, made on first play
+    std::vector<float> lengths_;                     // per state
     mutable std::vector<int> warned_;
     std::size_t worldSlot_ = SIZE_MAX;
     class AnimationWorld* world_ = nullptr;
