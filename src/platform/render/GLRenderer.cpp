@@ -25,6 +25,9 @@ namespace mt {
 namespace {
 
 constexpr int kShadowMapSize = 2048;
+// Instance attributes: the model matrix (4 columns) then the normal matrix (3 columns).
+constexpr GLuint kModelAttribute = 4;
+constexpr int kInstanceFloats = 16 + 9;
 
 GLuint Compile(GLenum stage, const std::string& source, const std::string& name) {
     GLuint s = glCreateShader(stage);
@@ -167,7 +170,7 @@ struct DrawItem {
 };
 
 struct LitUniforms {
-    GLint model, normalMatrix, viewProjection, shadowMatrix, color, alpha, texture, useTexture, useVertexColor,
+    GLint viewProjection, shadowMatrix, color, alpha, texture, useTexture, useVertexColor,
         linearVertexColor, lit, lightDirection, lightColor, ambient, cameraPosition, fog, fogColor, shadowMap,
         shadowStrength, shadowTexel;
 };
@@ -177,7 +180,9 @@ struct LitUniforms {
 struct GLRenderer::Impl {
     GLuint lit = 0, shadow = 0, blit = 0, blur = 0, overlay = 0;
     LitUniforms u{};
-    GLint shadowModel = -1, shadowVP = -1;
+    GLint shadowVP = -1;
+    GLuint instanceVbo = 0;
+    std::vector<float> instanceData;
     GLint blitTexture = -1, blitFlip = -1;
     GLint blurTexture = -1, blurStep = -1, blurFlip = -1;
     GLint overlayScreen = -1, overlayTexture = -1, overlayMode = -1;
@@ -217,6 +222,10 @@ struct GLRenderer::Impl {
             glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
             glEnableVertexAttribArray(3);
             glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+            for (GLuint a = kModelAttribute; a < kModelAttribute + 7; ++a) {
+                glEnableVertexAttribArray(a);
+                glVertexAttribDivisor(a, 1);
+            }
         }
         if (slot->revision != mesh->revision()) {
             const auto& v = mesh->vertices();
@@ -337,6 +346,61 @@ struct GLRenderer::Impl {
         }
     }
 
+    // Uploads every item's matrices in one go; DrawGroups then points each draw at its slice.
+    void UploadInstances(const std::vector<DrawItem>& items, bool normals) {
+        instanceData.resize(items.size() * kInstanceFloats);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            float* d = &instanceData[i * kInstanceFloats];
+            const float* m = glm::value_ptr(items[i].model);
+            std::copy(m, m + 16, d);
+            if (normals) {
+                glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(items[i].model)));
+                const float* np = glm::value_ptr(n);
+                std::copy(np, np + 9, d + 16);
+            }
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData.size() * sizeof(float)), instanceData.data(), GL_STREAM_DRAW);
+    }
+
+    // Draws runs of items sharing mesh and material as one instanced draw each; `onMaterial`
+    // sets a material's state when it changes (null in the shadow pass).
+    template <class OnMaterial>
+    void DrawGroups(std::vector<DrawItem>& items, OnMaterial onMaterial, int& counter) {
+        const Material* boundMat = nullptr;
+        const Mesh* boundMesh = nullptr;
+        GpuMesh* gm = nullptr;
+        const GLsizei stride = kInstanceFloats * sizeof(float);
+        for (std::size_t i = 0; i < items.size();) {
+            std::size_t j = i + 1;
+            while (j < items.size() && items[j].mesh == items[i].mesh && items[j].material == items[i].material) ++j;
+            if (items[i].material != boundMat) {
+                onMaterial(*items[i].material);
+                boundMat = items[i].material;
+            }
+            if (items[i].mesh != boundMesh) {
+                gm = Upload(items[i].meshRef);
+                glBindVertexArray(gm->vao);
+                boundMesh = items[i].mesh;
+            }
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            std::size_t base = i * kInstanceFloats * sizeof(float);
+            for (GLuint c = 0; c < 4; ++c)
+                glVertexAttribPointer(kModelAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+            for (GLuint c = 0; c < 3; ++c)
+                glVertexAttribPointer(kModelAttribute + 4 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(base + (16 + c * 3) * sizeof(float)));
+            glDrawElementsInstanced(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+            ++counter;
+            ++stats->drawCalls;
+            stats->instances += int(j - i);
+            stats->triangles += std::int64_t(gm->count / 3) * std::int64_t(j - i);
+            i = j;
+        }
+        glBindVertexArray(0);
+    }
+
     void UpdateShadows(const std::vector<Camera*>& cams) {
         shadowStrength = 0.0f;
         Light* sun = Light::sun();
@@ -372,20 +436,12 @@ struct GLRenderer::Impl {
         glUniformMatrix4fv(shadowVP, 1, GL_FALSE, glm::value_ptr(vp));
         std::vector<DrawItem> casters, none;
         Collect(nullptr, FrustumPlanes(vp), 0xffffffffu, true, centre, casters, none);
+        // Depth only: material does not matter, so group by mesh alone.
+        static Material any;
+        for (auto& it : casters) it.material = &any;
         std::sort(casters.begin(), casters.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
-        Mesh* bound = nullptr;
-        GpuMesh* gm = nullptr;
-        for (auto& it : casters) {
-            if (it.mesh != bound) {
-                gm = Upload(it.meshRef);
-                glBindVertexArray(gm->vao);
-                bound = it.mesh;
-            }
-            glUniformMatrix4fv(shadowModel, 1, GL_FALSE, glm::value_ptr(it.model));
-            glDrawElements(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr);
-            ++stats->shadowDraws;
-            ++stats->drawCalls;
-        }
+        UploadInstances(casters, false);
+        DrawGroups(casters, [](const Material&) {}, stats->shadowDraws);
         glDisable(GL_POLYGON_OFFSET_FILL);
         const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
         shadowMatrix = bias * vp;
@@ -455,27 +511,8 @@ struct GLRenderer::Impl {
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
         auto drawList = [&](std::vector<DrawItem>& items) {
-            const Material* boundMat = nullptr;
-            const Mesh* boundMesh = nullptr;
-            GpuMesh* gm = nullptr;
-            for (auto& it : items) {
-                if (it.material != boundMat) {
-                    SetMaterial(*it.material);
-                    boundMat = it.material;
-                }
-                if (it.mesh != boundMesh) {
-                    gm = Upload(it.meshRef);
-                    glBindVertexArray(gm->vao);
-                    boundMesh = it.mesh;
-                }
-                glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(it.model)));
-                glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(it.model));
-                glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-                glDrawElements(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr);
-                ++stats->meshDraws;
-                ++stats->drawCalls;
-                stats->triangles += gm->count / 3;
-            }
+            UploadInstances(items, true);
+            DrawGroups(items, [&](const Material& m) { SetMaterial(m); }, stats->meshDraws);
         };
         glDisable(GL_BLEND);
         drawList(opaque);
@@ -608,13 +645,12 @@ GLRenderer::GLRenderer() : impl_(std::make_unique<Impl>()) {
     m.blur = Link("blur");
     m.overlay = Link("overlay");
     auto loc = [](GLuint p, const char* n) { return p ? glGetUniformLocation(p, n) : -1; };
-    m.u = {loc(m.lit, "uModel"), loc(m.lit, "uNormalMatrix"), loc(m.lit, "uViewProjection"), loc(m.lit, "uShadowMatrix"),
+    m.u = {loc(m.lit, "uViewProjection"), loc(m.lit, "uShadowMatrix"),
            loc(m.lit, "uColor"), loc(m.lit, "uAlpha"), loc(m.lit, "uTexture"), loc(m.lit, "uUseTexture"),
            loc(m.lit, "uUseVertexColor"), loc(m.lit, "uLinearVertexColor"), loc(m.lit, "uLit"),
            loc(m.lit, "uLightDirection"), loc(m.lit, "uLightColor"), loc(m.lit, "uAmbient"),
            loc(m.lit, "uCameraPosition"), loc(m.lit, "uFog"), loc(m.lit, "uFogColor"), loc(m.lit, "uShadowMap"),
            loc(m.lit, "uShadowStrength"), loc(m.lit, "uShadowTexel")};
-    m.shadowModel = loc(m.shadow, "uModel");
     m.shadowVP = loc(m.shadow, "uViewProjection");
     m.blitTexture = loc(m.blit, "uTexture");
     m.blitFlip = loc(m.blit, "uFlipY");
@@ -625,6 +661,7 @@ GLRenderer::GLRenderer() : impl_(std::make_unique<Impl>()) {
     m.overlayTexture = loc(m.overlay, "uTexture");
     m.overlayMode = loc(m.overlay, "uMode");
 
+    glGenBuffers(1, &m.instanceVbo);
     glGenVertexArrays(1, &m.emptyVao);
     glGenVertexArrays(1, &m.overlayVao);
     glGenBuffers(1, &m.overlayVbo);
@@ -681,6 +718,7 @@ GLRenderer::~GLRenderer() {
     glDeleteVertexArrays(1, &m.emptyVao);
     glDeleteVertexArrays(1, &m.overlayVao);
     glDeleteBuffers(1, &m.overlayVbo);
+    glDeleteBuffers(1, &m.instanceVbo);
     glDeleteTextures(1, &m.white);
     glDeleteTextures(1, &m.shadowTex);
     glDeleteFramebuffers(1, &m.shadowFbo);

@@ -30,7 +30,8 @@ public:
 
     struct Stats {
         int drawCalls = 0;   // mesh, shadow, effect and overlay draws of the last frame
-        int meshDraws = 0;
+        int meshDraws = 0;   // instanced: one per run of objects sharing mesh and material
+        int instances = 0;   // objects drawn (cameras and shadow map together)
         int shadowDraws = 0;
         int overlayDraws = 0;
         int cameras = 0;

@@ -11,11 +11,13 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUV;
+// Per instance: objects sharing a mesh and a material go in one draw.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
 
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
+uniform float uLinearVertexColor;
 
 out vec3 vNormal;
 out vec4 vColor;
@@ -24,10 +26,11 @@ out vec3 vWorld;
 out vec4 vShadow;
 
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
+    vNormal = aNormalMatrix * aNormal;
+    // Per vertex, not per pixel: pow is dear on a software rasteriser.
+    vColor = uLinearVertexColor > 0.5 ? vec4(pow(max(aColor.rgb, vec3(0.0)), vec3(1.0 / 2.2)), aColor.a) : aColor;
     vUV = aUV;
     vShadow = uShadowMatrix * world;
     gl_Position = uViewProjection * world;
@@ -49,7 +52,6 @@ uniform float uAlpha;
 uniform sampler2D uTexture;
 uniform float uUseTexture;
 uniform float uUseVertexColor;
-uniform float uLinearVertexColor;
 uniform float uLit;
 uniform vec3 uLightDirection;   // the way the light travels
 uniform vec3 uLightColor;
@@ -74,9 +76,7 @@ float ShadowFactor() {
 }
 
 void main() {
-    vec4 vc = vColor;
-    if (uLinearVertexColor > 0.5) vc.rgb = pow(max(vc.rgb, vec3(0.0)), vec3(1.0 / 2.2));
-    vec4 base = uColor * mix(vec4(1.0), vc, uUseVertexColor);
+    vec4 base = uColor * mix(vec4(1.0), vColor, uUseVertexColor);
     if (uUseTexture > 0.5) base *= texture(uTexture, vUV);
     vec3 rgb = base.rgb;
     if (uLit > 0.5) {
@@ -97,10 +97,10 @@ void main() {
 
 const char* kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 4) in mat4 aModel;
 uniform mat4 uViewProjection;
 void main() {
-    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+    gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
 }
 )";
 
