@@ -78,22 +78,58 @@ struct Expectation {
     std::size_t at;
 };
 
+// Object ids to node indices. Writers hand out small ids in order, so ids below a bound that
+// grows with the input (every object takes at least five bytes) are looked up directly; anything
+// else goes to a map.
+class IdTable {
+public:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+    explicit IdTable(std::size_t streamSize) : dense_(streamSize / 4 + 64, kNone) {}
+
+    bool Insert(std::int32_t id, std::uint32_t index) {
+        if (id >= 0 && std::size_t(id) < dense_.size()) {
+            if (dense_[std::size_t(id)] != kNone) return false;
+            dense_[std::size_t(id)] = index;
+            return true;
+        }
+        return sparse_.try_emplace(id, index).second;
+    }
+    std::uint32_t Find(std::int32_t id) const {
+        if (id >= 0 && std::size_t(id) < dense_.size()) return dense_[std::size_t(id)];
+        auto it = sparse_.find(id);
+        return it == sparse_.end() ? kNone : it->second;
+    }
+
+private:
+    std::vector<std::uint32_t> dense_;
+    std::unordered_map<std::int32_t, std::uint32_t> sparse_;
+};
+
 class Parser {
 public:
     Parser(const ObjectStreamRegistry& registry, std::span<const std::uint8_t> bytes)
-        : registry_(registry), in_(bytes), budget_(ObjectStreamReader::AllocationBudget(bytes.size())) {}
+        : registry_(registry),
+          in_(bytes),
+          budget_(ObjectStreamReader::AllocationBudget(bytes.size())),
+          objects_(bytes.size()) {
+        // Rough shares of a level file, so the tables rarely grow; all bounded by the input size.
+        nodes_.reserve(bytes.size() / 64);
+        slots_.reserve(bytes.size() / 5);
+        expects_.reserve(bytes.size() / 20);
+    }
 
     ObjectStreamResult Run() {
         Parse();
         CheckReferences();
-        auto root = objects_.find(rootId_);
-        if (root == objects_.end()) Fail("the root object " + std::to_string(rootId_) + " is never defined");
-        const Node& node = nodes_[root->second];
+        const std::uint32_t root = objects_.Find(rootId_);
+        if (root == IdTable::kNone) Fail("the root object " + std::to_string(rootId_) + " is never defined");
+        const Node& node = nodes_[root];
         if (node.kind != NodeKind::Record)
             Fail(std::string("the root object is ") + KindName(node.kind) + ", not a record");
         ObjectStreamResult r;
         r.root = node.cls->make();
-        Fill(root->second, node.cls->recordIn(r.root), 0);
+        Fill(root, node.cls->recordIn(r.root), 0);
         r.rootClass = node.cls;
         return r;
     }
@@ -182,7 +218,7 @@ private:
 
     std::uint32_t Define(std::size_t at, std::int32_t id, Node node) {
         const auto index = static_cast<std::uint32_t>(nodes_.size());
-        if (!objects_.try_emplace(id, index).second) FailAt(at, "object id " + std::to_string(id) + " defined twice");
+        if (!objects_.Insert(id, index)) FailAt(at, "object id " + std::to_string(id) + " defined twice");
         nodes_.push_back(node);
         return index;
     }
@@ -387,10 +423,10 @@ private:
 
     void CheckReferences() {
         for (const Expectation& e : expects_) {
-            auto it = objects_.find(e.id);
-            if (it == objects_.end())
+            const std::uint32_t index = objects_.Find(e.id);
+            if (index == IdTable::kNone)
                 FailAt(e.at, "reference to object " + std::to_string(e.id) + ", which is never defined");
-            const Node& n = nodes_[it->second];
+            const Node& n = nodes_[index];
             const bool fits = n.kind == e.kind && (e.kind != NodeKind::PrimitiveArray || n.primitive == e.primitive) &&
                               ((e.kind != NodeKind::Record && e.kind != NodeKind::RecordArray) || n.cls == e.cls);
             if (!fits)
@@ -408,7 +444,7 @@ private:
     }
 
     const Node& Lookup(std::uint32_t ref) const {
-        return nodes_[objects_.find(static_cast<std::int32_t>(ref))->second];
+        return nodes_[objects_.Find(static_cast<std::int32_t>(ref))];
     }
 
     void Fill(std::uint32_t index, void* record, int depth) {
@@ -444,7 +480,7 @@ private:
                     for (std::uint32_t e = a.first; e < a.first + a.count; ++e) {
                         const Entry entry = entries_[e];
                         void* slotRecord = element.arrayEmplace(field, std::size_t(entry.index));
-                        Fill(objects_.find(entry.ref)->second, slotRecord, depth + 1);
+                        Fill(objects_.Find(entry.ref), slotRecord, depth + 1);
                     }
                     break;
                 }
@@ -467,7 +503,7 @@ private:
     std::int32_t rootId_ = 0;
     std::unordered_set<std::int32_t> libraries_;
     std::unordered_map<std::int32_t, Description> descriptions_;
-    std::unordered_map<std::int32_t, std::uint32_t> objects_;
+    IdTable objects_;
     std::vector<Node> nodes_;
     std::vector<Slot> slots_;
     std::vector<Entry> entries_;
