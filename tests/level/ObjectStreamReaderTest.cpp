@@ -87,6 +87,25 @@ TEST(ObjectStreamReader, SharedRecordsReadAsCopies) {
     EXPECT_EQ((*got.walls)[1]->posX, 8.0f);
 }
 
+TEST(ObjectStreamReader, IdsMayLieAnywhereInTheInt32Range) {
+    StreamBytes b;
+    b.header(2000000000).library(-3);
+    b.u8(5).i32(2000000000).str("LevelObject").i32(2).str("name").str("waypoints").u8s({1, 4}).str("Waypoint[]").i32(-3).i32(-3);
+    b.string(-7, "bear").ref(123456789);
+    b.arrayOf(123456789, "Waypoint", 2, -3).ref(5).ref(-2147483647);
+    b.waypointClass(5, -3).f32(1).f32(2).f32(3).classWithId(-2147483647, 5).f32(4).f32(5).f32(6).end();
+    ObjectStreamResult r = Read(b.bytes);
+    ASSERT_TRUE(r) << r.error;
+    const LevelObject& o = *r.As<LevelObject>();
+    EXPECT_EQ(o.name, "bear");
+    ASSERT_EQ(o.waypoints->size(), 2u);
+    EXPECT_EQ(*(*o.waypoints)[1], (Waypoint{4, 5, 6}));
+
+    b.bytes.pop_back();
+    b.string(-7, "twice").end();
+    EXPECT_NE(Read(b.bytes).error.find("object id -7 defined twice"), std::string::npos);
+}
+
 struct Rejection {
     const char* what;
     Bytes bytes;
