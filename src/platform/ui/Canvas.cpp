@@ -31,6 +31,7 @@ UiFrame Canvas::rootFrame() const {
     UiFrame f;
     const float s = scaleFactor();
     f.scale = glm::vec2(s);
+    f.canvasScale = s;
     f.local = {glm::vec2(0.0f), UiScreenSize() / s};
     return f;
 }

@@ -233,16 +233,57 @@ void GlyphAtlas::Flush() {
         }
 }
 
-void GlyphAtlas::Reset() {
-    // Pages keep their textures (batches already built this frame still point at them).
-    for (auto& p : pages_) {
-        std::fill(p->rgba.begin(), p->rgba.end(), std::uint8_t(0));
-        for (std::size_t i = 0; i < p->rgba.size(); i += 4) p->rgba[i] = p->rgba[i + 1] = p->rgba[i + 2] = 255;
-        p->cursorX = 1;
-        p->shelfY = p->shelfHeight = 0;
-        p->dirty = true;
+namespace {
+
+constexpr int kSolidSize = 4;   // the solid block sits at (1, 1) on page 0
+
+void ClearPage(std::vector<std::uint8_t>& rgba) {
+    rgba.assign(std::size_t(GlyphAtlas::kPageSize) * GlyphAtlas::kPageSize * 4, 0);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+}
+
+void WriteSolid(std::vector<std::uint8_t>& rgba) {
+    for (int y = 1; y <= kSolidSize; ++y)
+        for (int x = 1; x <= kSolidSize; ++x) rgba[(std::size_t(y) * GlyphAtlas::kPageSize + x) * 4 + 3] = 255;
+}
+
+}  // namespace
+
+void GlyphAtlas::NewPage() {
+    auto p = std::make_unique<Page>();
+    ClearPage(p->rgba);
+    p->cursorX = 1;
+    if (pages_.empty()) {
+        WriteSolid(p->rgba);
+        p->cursorX = kSolidSize + 2;
+        p->shelfHeight = kSolidSize + 1;
     }
-    pages_.resize(std::min<std::size_t>(pages_.size(), 1));
+    p->texture = std::make_shared<Texture>(kPageSize, kPageSize, p->rgba);
+    p->texture->linearFilter = true;
+    pages_.push_back(std::move(p));
+}
+
+glm::vec2 GlyphAtlas::SolidUv() {
+    const float c = (1.0f + float(kSolidSize) * 0.5f) / float(kPageSize);
+    return {c, c};
+}
+
+const std::shared_ptr<Texture>& GlyphAtlas::SolidTexture() {
+    if (pages_.empty()) NewPage();
+    return pages_.front()->texture;
+}
+
+void GlyphAtlas::Reset() {
+    // Page 0 keeps its texture (batches already built this frame still point at it) and its
+    // solid block; the others go.
+    pages_.resize(1);
+    Page& p = *pages_.front();
+    ClearPage(p.rgba);
+    WriteSolid(p.rgba);
+    p.cursorX = kSolidSize + 2;
+    p.shelfY = 0;
+    p.shelfHeight = kSolidSize + 1;
+    p.dirty = true;
     ++generation_;
     Log::Info("Font: glyph atlas full, starting over");
 }
@@ -263,13 +304,8 @@ bool GlyphAtlas::Add(int w, int h, const unsigned char* coverage, int pitch, Gly
             Reset();
             if (!fits(*pages_.back())) return false;
         } else {
-            auto p = std::make_unique<Page>();
-            p->rgba.assign(std::size_t(kPageSize) * kPageSize * 4, 0);
-            for (std::size_t i = 0; i < p->rgba.size(); i += 4) p->rgba[i] = p->rgba[i + 1] = p->rgba[i + 2] = 255;
-            p->texture = std::make_shared<Texture>(kPageSize, kPageSize, p->rgba);
-            p->texture->linearFilter = true;
-            p->cursorX = kPad;
-            pages_.push_back(std::move(p));
+            NewPage();
+            if (!fits(*pages_.back())) return false;
         }
     }
     Page& p = *pages_.back();

@@ -79,6 +79,10 @@ public:
     // Copies new glyphs into the page textures; the UI does this once per frame before drawing.
     void Flush();
 
+    // A fully covered spot on page 0: solid shapes drawn through it share the text's batches.
+    glm::vec2 SolidUv();
+    const std::shared_ptr<Texture>& SolidTexture();
+
     // Places a w x h coverage bitmap (rows top-down, `pitch` bytes apart); sets page and uv.
     // False when even a fresh page cannot hold it.
     bool Add(int w, int h, const unsigned char* coverage, int pitch, Glyph& glyph);
@@ -88,6 +92,7 @@ private:
     GlyphAtlas();
     ~GlyphAtlas();
     void Reset();
+    void NewPage();
 
     std::vector<std::unique_ptr<Page>> pages_;
     std::uint64_t generation_ = 1;

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include "Font.h"
 #include "platform/render/Texture.h"
 
 namespace mt::ui {
 
 void UiMesh::Use(const std::shared_ptr<Texture>& texture, bool alphaTexture) {
-    texture_ = texture;
-    alphaTexture_ = texture ? alphaTexture : false;
+    solid_ = !texture;
+    const std::shared_ptr<Texture>& t = solid_ ? GlyphAtlas::Instance().SolidTexture() : texture;
+    if (texture_ != t) texture_ = t;
+    alphaTexture_ = solid_ || alphaTexture;
 }
 
 OverlayBatch& UiMesh::Current() {
@@ -16,6 +19,7 @@ OverlayBatch& UiMesh::Current() {
         OverlayBatch b;
         b.texture = texture_;
         b.alphaTexture = alphaTexture_;
+        if (batches_.empty()) b.vertices.reserve(reserve_);
         batches_.push_back(std::move(b));
     }
     return batches_.back();
@@ -25,7 +29,9 @@ void UiMesh::Quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 p3, glm::v
                   glm::vec2 uv2, glm::vec2 uv3, glm::vec4 color) {
     if (color.a <= 0.0f) return;
     // The renderer uploads textures bottom row first, so the overlay's v counts from the bottom.
-    auto flip = [](glm::vec2 uv) { return glm::vec2(uv.x, 1.0f - uv.y); };
+    const bool solid = solid_;
+    const glm::vec2 solidUv = GlyphAtlas::Instance().SolidUv();
+    auto flip = [&](glm::vec2 uv) { return solid ? glm::vec2(solidUv.x, 1.0f - solidUv.y) : glm::vec2(uv.x, 1.0f - uv.y); };
     auto& v = Current().vertices;
     v.push_back({p0, flip(uv0), color});
     v.push_back({p1, flip(uv1), color});

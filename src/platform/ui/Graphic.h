@@ -16,8 +16,12 @@ namespace mt::ui {
 
 // Collects a canvas's triangles in screen pixels, starting a new batch whenever the texture
 // changes, so that consecutive elements with the same texture draw together.
+//
+// Untextured shapes are drawn through a fully covered spot of the glyph atlas, so that panels,
+// buttons, lines and their captions end up in one batch (one draw) instead of alternating.
 class UiMesh {
 public:
+    // nullptr: a solid colour.
     void Use(const std::shared_ptr<Texture>& texture, bool alphaTexture);
     // Corners in screen pixels counter-clockwise from the lower left; uv (0, 0) is the
     // texture's first (top) row, left column.
@@ -26,6 +30,8 @@ public:
     // An axis-aligned quad; uvRect is (u0, v0, u1, v1) for the lower-left and upper-right corners.
     void Rect(glm::vec2 min, glm::vec2 max, glm::vec4 uvRect, glm::vec4 color);
 
+    // Room for this many vertices in the first batch (last frame's count: one allocation).
+    void Reserve(std::size_t vertices) { reserve_ = vertices; }
     std::vector<OverlayBatch>& batches() { return batches_; }
     std::size_t vertexCount() const;
 
@@ -34,6 +40,8 @@ private:
     std::vector<OverlayBatch> batches_;
     std::shared_ptr<Texture> texture_;
     bool alphaTexture_ = false;
+    bool solid_ = false;
+    std::size_t reserve_ = 0;
 };
 
 // Anything the UI draws. Graphics are drawn in hierarchy order (parents before children,

@@ -24,6 +24,7 @@ UiFrame ChildFrame(const UiFrame& parent, const RectTransform* rect, glm::vec2 l
     const glm::vec2 pivotPos = aMin + (aMax - aMin) * rect->pivot + rect->anchoredPosition;
     f.origin = parent.ToScreen(pivotPos);
     f.scale = parent.scale * localScale;
+    f.canvasScale = parent.canvasScale;
     f.local.min = -rect->pivot * size;
     f.local.max = f.local.min + size;
     return f;
@@ -38,6 +39,7 @@ UiFrame DefaultRootFrame() {
     const float s = Canvas::ScaleFor(screen, {1920.0f, 1080.0f}, 0.5f);
     UiFrame f;
     f.scale = glm::vec2(s);
+    f.canvasScale = s;
     f.local = {glm::vec2(0.0f), screen / s};
     return f;
 }

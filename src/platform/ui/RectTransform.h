@@ -25,6 +25,7 @@ struct UiFrame {
     glm::vec2 origin{0.0f};   // screen pixels of the local origin
     glm::vec2 scale{1.0f};    // screen pixels per local unit, per axis
     Rect local;               // the element's rectangle in local units
+    float canvasScale = 1.0f; // screen pixels per reference unit of the canvas, without Transform scales
 
     glm::vec2 ToScreen(glm::vec2 p) const { return origin + scale * p; }
     glm::vec2 ToLocal(glm::vec2 screen) const { return (screen - origin) / scale; }

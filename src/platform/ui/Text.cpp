@@ -197,12 +197,7 @@ const std::shared_ptr<Font>& Text::activeFont() const {
     return fallback;
 }
 
-float Text::CanvasScale() const {
-    const Canvas* root = nullptr;
-    for (const Transform* t = &transform(); t; t = t->parent())
-        if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
-    return root ? root->scaleFactor() : Canvas::ScaleFor(UiScreenSize(), {1920.0f, 1080.0f}, 0.5f);
-}
+float Text::CanvasScale() const { return FrameOf(gameObject()).canvasScale; }
 
 const TextLayout& Text::LayoutFor(const Rect& rect, float ppu) const {
     const Font& f = *activeFont();
@@ -232,7 +227,10 @@ const TextLayout& Text::LayoutFor(const Rect& rect, float ppu) const {
     return c->layout;
 }
 
-const TextLayout& Text::layout() const { return LayoutFor(FrameOf(gameObject()).local, CanvasScale()); }
+const TextLayout& Text::layout() const {
+    const UiFrame f = FrameOf(gameObject());
+    return LayoutFor(f.local, f.canvasScale);
+}
 
 float Text::preferredWidth() const {
     const float ppu = CanvasScale();
@@ -253,7 +251,7 @@ float Text::preferredHeight() const {
 
 void Text::Populate(UiMesh& mesh, const UiFrame& frame, glm::vec4 tint) const {
     if (text.empty()) return;
-    const float ppu = CanvasScale();
+    const float ppu = frame.canvasScale;
     const TextLayout& l = LayoutFor(frame.local, ppu);
     // Unscaled texts are snapped to whole pixels so that the glyphs are drawn texel for texel.
     const bool snap = std::abs(frame.scale.x - ppu) < 1e-4f && std::abs(frame.scale.y - ppu) < 1e-4f;

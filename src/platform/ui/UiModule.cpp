@@ -20,21 +20,36 @@ void UiModule::Unregister(Canvas& canvas) {
     std::erase_if(canvases_, [&](const Handle<Canvas>& h) { return !h || h.get() == &canvas; });
 }
 
-void UiModule::CollectNode(GameObject& object, const UiFrame& frame, float alpha, bool raycastable,
-                           std::vector<Entry>& out) const {
-    if (auto* g = object.GetComponent<CanvasGroup>(); g && g->enabled()) {
-        alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-        if (!g->blocksRaycasts) raycastable = false;
+void UiModule::CollectNode(GameObject& object, const UiFrame& parentFrame, bool isRoot, float alpha,
+                           bool raycastable, std::vector<Entry>& out) const {
+    // One pass over the components: this runs for every element every frame.
+    const RectTransform* rect = nullptr;
+    const std::size_t firstGraphic = out.size();
+    for (const auto& c : object.components()) {
+        Component* comp = c.get();
+        if (auto* g = dynamic_cast<Graphic*>(comp)) {
+            if (g->enabled()) out.push_back({g, {}, 0.0f, g->raycastTarget});
+        } else if (auto* r = dynamic_cast<RectTransform*>(comp)) {
+            rect = r;
+        } else if (auto* group = dynamic_cast<CanvasGroup*>(comp)) {
+            if (!group->enabled()) continue;
+            alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+            if (!group->blocksRaycasts) raycastable = false;
+        } else if (auto* ray = dynamic_cast<GraphicRaycaster*>(comp)) {
+            if (!ray->enabled()) raycastable = false;
+        }
     }
-    if (auto* r = object.GetComponent<GraphicRaycaster>(); r && !r->enabled()) raycastable = false;
-    for (const auto& c : object.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled())
-            out.push_back({g, frame, alpha, raycastable && g->raycastTarget});
+    const UiFrame frame =
+        isRoot ? parentFrame : ChildFrame(parentFrame, rect, glm::vec2(object.transform().localScale()));
+    for (std::size_t i = firstGraphic; i < out.size(); ++i) {
+        out[i].frame = frame;
+        out[i].alpha = alpha;
+        out[i].raycastable = out[i].raycastable && raycastable;
+    }
     for (Transform* child : object.transform().children()) {
         GameObject& o = child->gameObject();
         if (!o.activeSelf() || o.destroyed()) continue;
-        CollectNode(o, ChildFrame(frame, o.GetComponent<RectTransform>(), glm::vec2(child->localScale())), alpha,
-                    raycastable, out);
+        CollectNode(o, frame, false, alpha, raycastable, out);
     }
 }
 
@@ -46,7 +61,7 @@ void UiModule::Collect(std::vector<Entry>& out) const {
     }
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : roots) CollectNode(c->gameObject(), c->rootFrame(), 1.0f, true, out);
+    for (Canvas* c : roots) CollectNode(c->gameObject(), c->rootFrame(), true, 1.0f, true, out);
 }
 
 Graphic* UiModule::Raycast(glm::vec2 screen) const {
@@ -158,8 +173,11 @@ void UiModule::BeginFrame() {
 
 void UiModule::Render() {
     std::vector<Entry> entries;
+    entries.reserve(lastEntries_);
     Collect(entries);
+    lastEntries_ = entries.size();
     UiMesh mesh;
+    mesh.Reserve(lastVertices_);
     for (const Entry& e : entries) {
         if (e.alpha <= 0.0f) continue;
         glm::vec4 color = e.graphic->drawColor();

@@ -53,7 +53,7 @@ private:
         bool raycastable;
     };
     void Collect(std::vector<Entry>& out) const;
-    void CollectNode(GameObject& object, const UiFrame& frame, float alpha, bool raycastable,
+    void CollectNode(GameObject& object, const UiFrame& parentFrame, bool isRoot, float alpha, bool raycastable,
                      std::vector<Entry>& out) const;
     GameObject* ReceiverOf(const Graphic* graphic) const;
     void ProcessPointer(int id, glm::vec2 position, bool down, bool held, bool up);
@@ -65,7 +65,7 @@ private:
     };
     std::vector<Handle<Canvas>> canvases_;
     std::map<int, PointerState> pointers_;
-    std::size_t lastBatches_ = 0, lastVertices_ = 0;
+    std::size_t lastBatches_ = 0, lastVertices_ = 0, lastEntries_ = 0;
 };
 
 }  // namespace mt::ui

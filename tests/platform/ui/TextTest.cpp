@@ -138,6 +138,38 @@ TEST(TextLayoutTest, AlignmentTruncationAndLineSpacing) {
     EXPECT_NEAR(h2 - h1, 4 * m.lineHeight, 1e-3f);
 }
 
+// Large CJK captions fill the atlas; it starts over and texts lay themselves out again.
+TEST(GlyphAtlasTest, StartsOverWhenFullAndTextsFollow) {
+    UiWorld world;
+    Text* text = nullptr;
+    world.Open("S", [&](Scene& s) {
+        GameObject& c = world.Canvas(s);
+        text = &UiObject("Caption", c, {960, 540}, {1800, 300}).AddComponent<Text>();
+        text->text = "森の小道";
+        text->fontSize = 200;
+    });
+    auto& atlas = GlyphAtlas::Instance();
+    const std::uint64_t before = atlas.generation();
+    const auto font = Font::Default();
+    for (char32_t c = 0x4E00; c < 0x4E00 + 200; ++c) {
+        const Glyph& g = font->GetGlyph(c, Font::kMaxPixelSize);
+        ASSERT_GE(g.page, 0);
+        ASSERT_LT(std::size_t(g.page), atlas.pageCount());
+    }
+    EXPECT_GT(atlas.generation(), before);
+    EXPECT_LE(atlas.pageCount(), std::size_t(GlyphAtlas::kMaxPages));
+
+    world.Step();
+    const TextLayout& l = text->layout();
+    ASSERT_EQ(l.quads.size(), 4u);
+    for (const auto& q : l.quads) EXPECT_LT(std::size_t(q.page), atlas.pageCount());
+    // Solid shapes still find their covered spot after the reset.
+    atlas.Flush();
+    const glm::vec2 uv = atlas.SolidUv();
+    const int x = int(uv.x * GlyphAtlas::kPageSize), y = int(uv.y * GlyphAtlas::kPageSize);
+    EXPECT_EQ(atlas.SolidTexture()->pixels()[(std::size_t(y) * GlyphAtlas::kPageSize + x) * 4 + 3], 255);
+}
+
 // Where lines break depends on the text and its rectangle, not on the screen's resolution.
 TEST(TextLayoutTest, LineBreaksDoNotDependOnTheScreen) {
     const std::string s = "Лесная тропа · 林间小路 · 森の小道 · 숲길 · Lesní stezka";
