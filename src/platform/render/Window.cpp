@@ -24,6 +24,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
         return fail("no display available (SDL found only its " + std::string(driver) + " driver)");
     }
 
+    // Keep the GL driver loaded for the life of the process: unloading it with the last window
+    // gains nothing and leaves its allocations unrooted, which the leak checker then reports.
+    static bool driverPinned = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)driverPinned;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -69,7 +73,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem stays up with the pinned GL driver (see Open) until the process ends.
 }
 
 bool Window::PollEvents() {
