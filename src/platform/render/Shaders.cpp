@@ -65,8 +65,10 @@ uniform float uShadowTexel;
 
 out vec4 fragColor;
 
-float ShadowFactor() {
+float ShadowFactor(float ndotl) {
     vec3 p = vShadow.xyz / vShadow.w;
+    // Surfaces turned away from the light need more bias against self-shadowing stripes.
+    p.z -= mix(0.0012, 0.0002, ndotl);
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float lit = 0.0;
     for (int y = -1; y <= 1; ++y)
@@ -83,7 +85,7 @@ void main() {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         float diffuse = max(dot(n, -uLightDirection), 0.0);
-        if (uShadowStrength > 0.0 && diffuse > 0.0) diffuse *= ShadowFactor();
+        if (uShadowStrength > 0.0 && diffuse > 0.0) diffuse *= ShadowFactor(diffuse);
         rgb = base.rgb * (uAmbient + uLightColor * diffuse);
         if (uFog.z > 0.5) {
             float d = distance(vWorld, uCameraPosition);
