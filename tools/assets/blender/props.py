@@ -346,7 +346,8 @@ def butterfly():
         def wing(m, sx=sx):
             m.sphere(lambda c: P.WING_SPOT if abs(c.x) > 0.17 and c.y > 0.02 else P.WING_ORANGE,
                      T((sx * 0.13, 0.05, 0), (0, 0, sx * -20), (0.14, 0.1, 0.008)), seg=8, rings=4)
-            m.sphere(P.WING_EDGE, T((sx * 0.1, -0.08, 0), (0, 0, sx * 25), (0.09, 0.07, 0.006)), seg=7, rings=3)
+            m.sphere(lambda c: P.WING_EDGE if c.y < -0.12 else P.mix(P.WING_ORANGE, P.AMANITA_RED, 0.35),
+                     T((sx * 0.1, -0.08, 0), (0, 0, sx * 25), (0.09, 0.07, 0.006)), seg=7, rings=3)
         wings.append(L.part("Wing_" + side, wing, b, mat=L.thin_mat()))
     wl, wr = wings
     L.clip("Fly", 8, {
