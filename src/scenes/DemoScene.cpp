@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
+#include "DemoEffects.h"
 #include "DemoUi.h"
 
 namespace mt {
@@ -160,6 +161,8 @@ void BuildDemo(Scene& s) {
     faceCam.fieldOfView = 40.0f;
     faceCam.backgroundColor = {0.93f, 0.86f, 0.70f, 1.0f};
     face.AddComponent<DemoFaceFollow>().target = &ball.transform();
+
+    BuildDemoEffects(s);
 
 #ifdef MT_DEMO_UI
     BuildDemoUi(s);
