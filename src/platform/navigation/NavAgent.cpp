@@ -48,6 +48,7 @@ void NavAgent::SetStopped(bool stopped) {
 void NavAgent::ResetPath() {
     hasDestination_ = false;
     hasPath_ = false;
+    moving_ = false;
     arrived_ = false;
     remaining_ = 0.0f;
     if (world_) {

@@ -58,6 +58,7 @@ private:
     glm::vec3 target_{0.0f};        // the destination's point on the navmesh
     bool hasDestination_ = false;
     bool hasPath_ = false;
+    bool moving_ = false;    // the crowd has the destination as its target
     bool arrived_ = false;
     bool stopped_ = false;
     float remaining_ = 0.0f;

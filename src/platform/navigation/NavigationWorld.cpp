@@ -180,6 +180,7 @@ void NavigationWorld::PlaceAgent(NavAgent& agent, const glm::vec3& position) {
     if (agent.crowdIndex_ >= 0) w.crowd->removeAgent(agent.crowdIndex_);
     agent.crowdIndex_ = -1;
     agent.hasPath_ = false;
+    agent.moving_ = false;
     dtPolyRef ref = 0;
     glm::vec3 p;
     if (!w.crowd || !w.Nearest(position, kPlaceExtents, ref, p)) {
@@ -207,6 +208,7 @@ bool NavigationWorld::RequestDestination(NavAgent& agent) {
     Impl& w = *impl_;
     agent.arrived_ = false;
     agent.hasPath_ = false;
+    agent.moving_ = false;
     agent.remaining_ = 0.0f;
     if (agent.crowdIndex_ < 0 || !w.crowd) return false;
     dtPolyRef targetRef = 0;
@@ -227,6 +229,7 @@ bool NavigationWorld::RequestDestination(NavAgent& agent) {
         w.crowd->resetMoveTarget(agent.crowdIndex_);
         return true;
     }
+    agent.moving_ = true;
     if (!agent.stopped_) w.crowd->requestMoveTarget(agent.crowdIndex_, targetRef, &target.x);
     return true;
 }
@@ -241,7 +244,7 @@ void NavigationWorld::ApplyStopped(NavAgent& agent) {
         dtVset(ag->nvel, 0, 0, 0);
         dtVset(ag->dvel, 0, 0, 0);
         agent.velocity_ = glm::vec3(0.0f);
-    } else if (agent.hasDestination_ && !agent.arrived_) {
+    } else if (agent.moving_) {
         RequestDestination(agent);
     }
 }
@@ -267,6 +270,7 @@ void NavigationWorld::Refresh(NavAgent& agent) {
     } else if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
         agent.remaining_ = 0.0f;
         agent.hasPath_ = false;
+        agent.moving_ = false;
         return;
     } else {
         dtPolyRef targetRef = 0;
@@ -293,7 +297,7 @@ void NavigationWorld::AfterUpdate() {
         }
         // Brake onto the stopping point instead of overshooting it by up to a frame's walk.
         float cap = a->speed;
-        if (a->hasDestination_ && !a->stopped_ && !a->arrived_ && a->hasPath_)
+        if (a->moving_ && !a->stopped_ && a->hasPath_)
             cap = std::clamp((a->remaining_ - a->stoppingDistance) / dt, 0.0f, a->speed);
         if (a->speed != a->appliedSpeed_ || cap != a->speed || a->acceleration != a->appliedAcceleration_ ||
             a->radius != a->appliedRadius_ || a->height != a->appliedHeight_) {
@@ -317,11 +321,12 @@ void NavigationWorld::AfterUpdate() {
     for (NavAgent* a : list) {
         if (a->crowdIndex_ < 0) continue;
         const dtCrowdAgent* ag = w.crowd->getAgent(a->crowdIndex_);
-        if (a->hasDestination_ && !a->stopped_ && !a->arrived_) {
+        if (a->moving_ && !a->stopped_) {
             Refresh(*a);
             // The crowd never says it has arrived; the agent stops itself.
             if (a->hasPath_ && a->remaining_ <= std::max(a->stoppingDistance + 1e-3f, kArriveEpsilon)) {
                 a->arrived_ = true;
+                a->moving_ = false;
                 if (a->remaining_ <= kArriveEpsilon) a->remaining_ = 0.0f;
                 w.crowd->resetMoveTarget(a->crowdIndex_);
                 dtCrowdAgent* e = w.crowd->getEditableAgent(a->crowdIndex_);

@@ -69,12 +69,6 @@ float DampingFor(float drag, float dt) {
     return std::clamp(1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt), 0.0f, 1.0f);
 }
 
-Rigidbody* RegisteredBodyOn(const GameObject& o) {
-    for (Rigidbody* rb : o.GetComponents<Rigidbody>())
-        if (rb->isActiveAndEnabled()) return rb;
-    return nullptr;
-}
-
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -126,6 +120,19 @@ struct PhysicsWorld::Impl {
     }
 
     // ---- registration -----------------------------------------------------------------------
+
+    // Only bodies in this world count, not ones whose OnEnable is still to come or that are
+    // being taken apart.
+    static Rigidbody* RegisteredBodyOn(const GameObject& o) {
+        for (Rigidbody* rb : o.GetComponents<Rigidbody>())
+            if (rb->state_) return rb;
+        return nullptr;
+    }
+    static Rigidbody* AttachedBody(const Collider& c) {
+        for (const Transform* t = &c.transform(); t; t = t->parent())
+            if (Rigidbody* rb = RegisteredBodyOn(t->gameObject())) return rb;
+        return nullptr;
+    }
 
     void MarkDirty(Collider& c) {
         if (!c.state_ || c.state_->dirty) return;
@@ -224,7 +231,7 @@ struct PhysicsWorld::Impl {
         st.appliedFriction = c.friction;
         st.appliedBounciness = c.bounciness;
         st.partOf = partOf;
-        st.attached = c.attachedRigidbody();
+        st.attached = AttachedBody(c);
         st.ref.collider = &c;
         st.ref.attached = st.attached;
         bool convexOnly = partOf && !partOf->isKinematic();

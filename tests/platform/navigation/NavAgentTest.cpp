@@ -161,8 +161,11 @@ TEST(NavAgent, WarpPausedTimeAndUnreachablePoints) {
     world.Open("S", [&](Scene&) { s.Build(); });
     ASSERT_TRUE(Nav().Build(*world.engine().currentScene()));
 
+    s.agent->SetDestination(kGoal);
+    world.Step(10);
     EXPECT_FALSE(s.agent->SetDestination(glm::vec3(60, 0, 60))) << "far off the navmesh";
-    EXPECT_FALSE(s.agent->hasPath());
+    world.Step(10);
+    EXPECT_FALSE(s.agent->hasPath()) << "nor still heading for the old destination";
     EXPECT_EQ(s.agent->remainingDistance(), 0.0f);
 
     ASSERT_TRUE(s.agent->Warp(glm::vec3(5, 0, 5)));
