@@ -50,7 +50,7 @@ void BM_Animators(benchmark::State& state) {
     std::vector<Animator*> animators;
     SceneManager::Register("bench", [&](SceneBuild&) {
         for (int o = 0; o < kObjects; ++o) {
-            GameObject& root = GameObject::Create("bear" + std::to_string(o));
+            GameObject& root = GameObject::Create(std::to_string(o).insert(0, "bear"));
             for (int leg = 0; leg < 2; ++leg) {
                 Transform* parent = &root.transform();
                 for (int i = 0; i < kNodes / 2; ++i)

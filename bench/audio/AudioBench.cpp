@@ -31,7 +31,7 @@ void BM_Mix32Sources(benchmark::State& state) {
     std::vector<AudioSource*> sources;
     SceneManager::Register("bench", [&](SceneBuild&) {
         for (int i = 0; i < 32; ++i) {
-            GameObject& o = GameObject::Create("s" + std::to_string(i));
+            GameObject& o = GameObject::Create(std::to_string(i).insert(0, 1, 's'));
             auto& s = o.AddComponent<AudioSource>(i % 4 == 0 ? stereo : mono);
             s.loop = true;
             s.pitch = i % 3 == 0 ? 1.0f : 0.8f + 0.02f * float(i);
