@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppOptions.h"
+#include "platform/audio/AudioWorld.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -176,6 +177,9 @@ int main(int argc, char** argv) {
             return kExitNoDisplay;
         }
     }
+
+    // A headless run is silent and repeatable on any machine: mix into memory, never the speakers.
+    if (options->headless) mt::AudioWorld::SetDefaultBackend(mt::AudioBackend::Loopback);
 
     int rc = 0;
     {
