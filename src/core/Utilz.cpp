@@ -1,0 +1,11 @@
+#include "core/Utilz.h"
+
+namespace mt {
+
+std::string Utilz::LevelNumString(int num) {
+    if (num < 10) return "00" + std::to_string(num);
+    if (num < 100) return "0" + std::to_string(num);
+    return std::to_string(num);
+}
+
+}  // namespace mt
