@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "CoreWorld.h"
+#include "core/Constants.h"
+#include "core/GameManager.h"
+#include "core/LevelInfo.h"
+#include "platform/services/SettingsArrays.h"
+
+namespace mt {
+namespace {
+
+using test::CoreWorld;
+
+std::vector<int> Range(int n, int first) {
+    std::vector<int> v;
+    for (int i = 0; i < n; ++i) v.push_back(first + i);
+    return v;
+}
+
+TEST(LevelInfoTest, StarsForATotalOfTen) {
+    LevelInfo info(3);
+    EXPECT_EQ(info.getNumber(), 3);
+    EXPECT_EQ(info.getStarsCount(), -1);   // no total yet
+    info.setTotalScore(10);
+    EXPECT_EQ(info.getFirstPart(), 3);
+    EXPECT_EQ(info.getSecondPart(), 6);
+    struct Case {
+        int score, stars;
+    } cases[] = {{2, 0}, {3, 1}, {5, 1}, {6, 2}, {9, 2}, {10, 3}, {11, 0}};
+    for (const auto& c : cases) {
+        info.setLevelScore(c.score);
+        EXPECT_EQ(info.getStarsCount(), c.stars) << c.score;
+        EXPECT_EQ(info.getLevelScore(), c.score);
+    }
+}
+
+TEST(LevelInfoTest, NoTotalMeansNoStarsWhateverTheScore) {
+    for (int total : {0, -5}) {
+        LevelInfo info(1);
+        info.setTotalScore(total);
+        for (int score : {0, 1, 10}) {
+            info.setLevelScore(score);
+            EXPECT_EQ(info.getStarsCount(), -1) << total << " " << score;
+        }
+        info.setStarsCount(3);
+        EXPECT_EQ(info.getStarsCount(), -1);
+    }
+    LevelInfo odd(1);
+    odd.setTotalScore(7);   // thirds truncate: 2 and 4
+    EXPECT_EQ(odd.getFirstPart(), 2);
+    EXPECT_EQ(odd.getSecondPart(), 4);
+}
+
+TEST(ProgressTest, FirstStartWithAnEmptyStore) {
+    CoreWorld world;
+    GameManager& gm = world.OpenMenu();
+    EXPECT_EQ(gm.currLevel, 1);
+    EXPECT_EQ(gm.maxUnlockedLevel, 1);
+    ASSERT_EQ(GameManager::levelInfo.size(), 50u);
+    for (int level = 1; level <= 50; ++level) {
+        EXPECT_EQ(GameManager::levelStars[level - 1], -1) << level;
+        EXPECT_EQ(GameManager::levelScores[level - 1], 0) << level;
+        EXPECT_EQ(GameManager::levelMaxScores[level - 1], 0) << level;
+        EXPECT_EQ(GameManager::levelInfo[level - 1].getNumber(), level);
+        EXPECT_EQ(gm.getLevelStars(level), -1);
+    }
+    EXPECT_FALSE(gm.mapEndReached);
+    EXPECT_EQ(gm.musicVolume, 0.0f);
+    EXPECT_EQ(gm.sfxVolume, 0.0f);
+    EXPECT_TRUE(gm.soundEnabled);
+    EXPECT_EQ(gm.inputType, Constants::INPUT_TYPE_TOUCH);
+    EXPECT_EQ(gm.inputPosition, Constants::INPUT_POS_RIGHT);
+    EXPECT_EQ(gm.consent, Constants::CONSENT_NOT_SET);
+    EXPECT_FALSE(gm.rated);
+    EXPECT_FALSE(gm.gPlayConnected);
+    EXPECT_EQ(gm.saveCounter, 1);
+    EXPECT_FALSE(gm.oldSaveDeleted);
+    EXPECT_EQ(GameManager::gameLang, "en");
+    // Loading writes nothing but the language choice it did not make.
+    EXPECT_FALSE(world.store->HasKey("language"));
+    EXPECT_FALSE(world.store->HasKey("curr_level"));
+}
+
+TEST(ProgressTest, StoredPreferencesAreLoaded) {
+    CoreWorld world;
+    ISettingsStore& s = *world.store;
+    s.SetFloat("musicVol", -20.0f);
+    s.SetFloat("sfxVol", -7.5f);
+    s.SetInt("masterVol", 0);
+    s.SetInt("curr_level", 12);
+    s.SetInt("max_level", 80);   // capped
+    SetBool(s, "rated", true);
+    SetBool(s, "gplay_connected", true);
+    s.SetInt("save_counter", 3);
+    s.SetInt("inputType", 2);
+    s.SetInt("inputPos", 2);
+    s.SetInt("consent", 2);
+    s.SetString("language", "de");
+    GameManager& gm = world.OpenMenu();
+    EXPECT_EQ(gm.musicVolume, -20.0f);
+    EXPECT_EQ(gm.sfxVolume, -7.5f);
+    EXPECT_FALSE(gm.soundEnabled);
+    EXPECT_EQ(gm.currLevel, 12);
+    EXPECT_EQ(gm.maxUnlockedLevel, 50);
+    EXPECT_TRUE(gm.rated);
+    EXPECT_TRUE(gm.gPlayConnected);
+    EXPECT_EQ(gm.saveCounter, 3);
+    EXPECT_TRUE(gm.oldSaveDeleted);
+    EXPECT_EQ(gm.inputType, 2);
+    EXPECT_EQ(gm.inputPosition, 2);
+    EXPECT_EQ(gm.consent, 2);
+    EXPECT_EQ(world.ads->consent(), 2);
+    EXPECT_EQ(GameManager::gameLang, "de");
+    EXPECT_EQ(GameManager::Text(2), "Einstellungen");
+}
+
+TEST(ProgressTest, DamagedValuesFallBackToSafeOnes) {
+    CoreWorld world;
+    ISettingsStore& s = *world.store;
+    s.SetFloat("musicVol", 35.0f);
+    s.SetString("sfxVol", "loud");        // another type reads as absent
+    s.SetInt("curr_level", 0);
+    s.SetInt("max_level", -3);
+    s.SetString("level_scores", "1,2,x");
+    s.SetInt("inputType", 9);
+    s.SetInt("inputPos", 0);
+    s.SetInt("save_counter", 17);
+    GameManager& gm = world.OpenMenu();
+    EXPECT_EQ(gm.musicVolume, 0.0f);
+    EXPECT_EQ(gm.sfxVolume, 0.0f);
+    EXPECT_EQ(gm.currLevel, 1);
+    EXPECT_EQ(gm.maxUnlockedLevel, 1);
+    EXPECT_EQ(gm.inputType, 1);
+    EXPECT_EQ(gm.inputPosition, 1);
+    EXPECT_EQ(gm.saveCounter, 1);
+    EXPECT_EQ(GameManager::levelStars[0], -1);
+    EXPECT_GE(world.log().texts(LogLevel::Warning).size(), 6u);
+}
+
+TEST(ProgressTest, ScoreTableOfSevenWithCurrentLevelSevenStartsAtEight) {
+    CoreWorld world;
+    ISettingsStore& s = *world.store;
+    s.SetInt("curr_level", 7);
+    s.SetInt("max_level", 7);
+    SetIntArray(s, "level_scores", Range(7, 10));
+    SetIntArray(s, "level_maxscores", Range(7, 20));
+    SetIntArray(s, "level_stars", {3, 2, 1, 0, 3, 2, 1});
+    GameManager& gm = world.OpenMenu();
+    EXPECT_EQ(gm.currLevel, 8);
+    EXPECT_EQ(gm.maxUnlockedLevel, 8);
+    EXPECT_EQ(GameManager::levelScores[6], 16);
+    EXPECT_EQ(GameManager::levelMaxScores[6], 26);
+    EXPECT_EQ(gm.getLevelStars(1), 3);
+    EXPECT_EQ(gm.getLevelStars(7), 1);
+    EXPECT_EQ(gm.getLevelStars(8), -1);
+}
+
+TEST(ProgressTest, ThirtyStoredEntriesLeaveTheRestUnplayed) {
+    CoreWorld world;
+    ISettingsStore& s = *world.store;
+    s.SetInt("curr_level", 31);
+    s.SetInt("max_level", 31);
+    SetIntArray(s, "level_scores", std::vector<int>(30, 9));
+    SetIntArray(s, "level_maxscores", std::vector<int>(30, 9));
+    SetIntArray(s, "level_stars", std::vector<int>(30, 3));
+    GameManager& gm = world.OpenMenu();
+    EXPECT_EQ(gm.currLevel, 31);   // the table length differs from the level: no shift
+    for (int level = 1; level <= 50; ++level) {
+        bool played = level <= 30;
+        EXPECT_EQ(gm.getLevelStars(level), played ? 3 : -1) << level;
+        EXPECT_EQ(GameManager::levelScores[level - 1], played ? 9 : 0) << level;
+        EXPECT_EQ(GameManager::levelInfo[level - 1].getTotalScore(), played ? 9 : 0) << level;
+    }
+    EXPECT_FALSE(gm.mapEndReached);
+}
+
+TEST(ProgressTest, TablesTooShortAreIgnoredAsAWhole) {
+    CoreWorld world;
+    ISettingsStore& s = *world.store;
+    SetIntArray(s, "level_scores", {5});
+    SetIntArray(s, "level_maxscores", std::vector<int>(50, 9));
+    SetIntArray(s, "level_stars", std::vector<int>(50, 2));
+    GameManager& gm = world.OpenMenu();
+    EXPECT_EQ(GameManager::levelMaxScores[0], 0);
+    EXPECT_EQ(GameManager::levelScores[0], 0);
+    for (int level = 1; level <= 50; ++level) EXPECT_EQ(GameManager::levelStars[level - 1], -1) << level;
+    EXPECT_FALSE(gm.mapEndReached);
+}
+
+TEST(ProgressTest, WinningLevelsUnlocksOnlyFromTheFrontier) {
+    struct Case {
+        int curr, max, nextCurr, nextMax;
+        bool end;
+    } cases[] = {{5, 9, 6, 9, false}, {9, 9, 10, 10, false}, {49, 49, 50, 50, false}, {50, 50, 50, 50, true}};
+    for (const auto& c : cases) {
+        CoreWorld world;
+        GameManager& gm = world.OpenMenu();
+        gm.currLevel = c.curr;
+        gm.maxUnlockedLevel = c.max;
+        gm.IncrementLevel();
+        EXPECT_EQ(gm.currLevel, c.nextCurr) << c.curr;
+        EXPECT_EQ(gm.maxUnlockedLevel, c.nextMax) << c.curr;
+        EXPECT_EQ(gm.mapEndReached, c.end) << c.curr;
+        EXPECT_EQ(world.store->GetInt("curr_level"), c.nextCurr);
+        EXPECT_EQ(world.store->GetInt("max_level"), c.nextMax);
+        EXPECT_EQ(world.store->saveCount(), 0);   // written, not flushed
+    }
+}
+
+TEST(ProgressTest, DecrementLevelStopsAtOne) {
+    CoreWorld world;
+    GameManager& gm = world.OpenMenu();
+    gm.currLevel = 2;
+    gm.DecrementLevel();
+    EXPECT_EQ(gm.currLevel, 1);
+    gm.DecrementLevel();
+    EXPECT_EQ(gm.currLevel, 1);
+    EXPECT_EQ(world.store->GetInt("curr_level"), 1);
+}
+
+TEST(ProgressTest, AWonLevelIsStoredAndSurvivesARestart) {
+    SettingsMap saved;
+    {
+        CoreWorld world;
+        GameManager& gm = world.OpenMenu();
+        gm.currLevel = 3;
+        gm.setTotalLevelScore(10);
+        EXPECT_EQ(gm.getTotalLevelScore(), 10);
+        EXPECT_EQ(gm.getFirstStarPoints(), 3);
+        EXPECT_EQ(gm.getSecondStarPoints(), 6);
+        gm.setLevelScore(6);
+        EXPECT_EQ(gm.getLevelScore(), 6);
+        EXPECT_EQ(gm.getLevelStars(3), 2);
+        gm.IncrementLevel();
+        world.store->Save();
+
+        std::vector<int> stars = GetIntArray(*world.store, "level_stars");
+        ASSERT_EQ(stars.size(), 50u);
+        EXPECT_EQ(stars[2], 2);
+        EXPECT_EQ(stars[0], -1);
+        EXPECT_EQ(GetIntArray(*world.store, "level_maxscores")[2], 10);
+        EXPECT_EQ(GetIntArray(*world.store, "level_scores")[2], 6);
+        saved = world.store->committed();
+    }
+
+    // The next start of the game.
+    CoreWorld next;
+    for (const auto& [key, value] : saved) {
+        if (auto* i = std::get_if<int>(&value)) next.store->SetInt(key, *i);
+        if (auto* f = std::get_if<float>(&value)) next.store->SetFloat(key, *f);
+        if (auto* t = std::get_if<std::string>(&value)) next.store->SetString(key, *t);
+    }
+    GameManager& gm = next.OpenMenu();
+    EXPECT_EQ(gm.currLevel, 4);
+    EXPECT_EQ(gm.maxUnlockedLevel, 1);   // level 3 was not the frontier: nothing unlocked
+    EXPECT_EQ(gm.getLevelStars(3), 2);
+    EXPECT_EQ(gm.getLevelStars(1), -1);
+}
+
+TEST(ProgressTest, FinishingLevelFiftyIsRememberedThroughItsStars) {
+    CoreWorld world;
+    ISettingsStore& s = *world.store;
+    s.SetInt("curr_level", 50);
+    s.SetInt("max_level", 50);
+    SetIntArray(s, "level_scores", std::vector<int>(50, 4));
+    SetIntArray(s, "level_maxscores", std::vector<int>(50, 9));
+    SetIntArray(s, "level_stars", std::vector<int>(50, 3));
+    GameManager& gm = world.OpenMenu();
+    EXPECT_TRUE(gm.mapEndReached);
+    EXPECT_EQ(gm.getLevelStars(50), 3);   // the stored stars win over the recomputed one (1)
+}
+
+}  // namespace
+}  // namespace mt
