@@ -6,12 +6,27 @@
 
 namespace mt {
 
-// The patrol of a bear or a wolf. The level builder replaces patrolWayPoints with the record's
-// points (in patrol order) when the record has any; otherwise the template's points stay.
+class NavAgent;
+
+// The patrol of a bear or a wolf: walks its points in order, waits at each, and starts over after
+// the last. The level builder replaces patrolWayPoints with the record's points (in patrol order)
+// when the record has any; otherwise the template's points stay.
 class EnemyAI : public Behaviour {
     MT_COMPONENT(EnemyAI)
 public:
+    // Within this of the stopping distance the agent counts as arrived.
+    static constexpr float minDist = 0.05f;
+
+    float patrolSpeed = 2.0f;      // world units per second
+    float patrolWaitTime = 1.0f;   // seconds at each point
     std::vector<glm::vec3> patrolWayPoints;
+
+    NavAgent* nav = nullptr;       // own agent, found when created
+    float patrolTimer = 0.0f;      // seconds spent at the current point
+    int wayPointIndex = 0;         // the point walked to
+
+    void Awake() override;
+    void Update() override;
 };
 
 }  // namespace mt
