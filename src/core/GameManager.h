@@ -15,6 +15,7 @@ namespace mt {
 
 class AudioMixer;
 class GPG_CloudSaveSystem;
+struct SaveGameData;
 
 // The game-wide state that outlives every scene: progress, preferences, the running level's
 // flags, the display language and the cloud status. One per process; every behaviour reaches it
@@ -83,6 +84,15 @@ public:
     int saveCounter = 1;
     GameLoadStatus gameLoadStatus = GameLoadStatus::Started;
     bool internet = false;
+
+    // ---- cloud saves (menus: defined in cloud/GameManagerCloud.cpp; callers link game_cloud)
+    void InitSaveSystem();
+    void SaveGameToGPGCloud();
+    void DeleteSavedGame(const std::string& gameName);
+    void ShowSavedGames();
+    // Merges a loaded save into the progress, keeping the better result of every level.
+    void ProcessDataFromGPCloud(const SaveGameData& data);
+    // ---- end of cloud saves
 
     // ---- progress (index = level number - 1)
     static std::vector<LevelInfo> levelInfo;
