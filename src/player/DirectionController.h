@@ -45,6 +45,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
     void RemapReferences(const CloneMap& map) override;

@@ -46,6 +46,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void RemapReferences(const CloneMap& map) override;
 
 private:
     void StoreIfOn(const ui::Toggle* toggle, int inputType);
