@@ -331,6 +331,12 @@ void Input::UnregisterVirtualAxis(std::string_view name) {
     if (auto it = s->axisValues.find(name); it != s->axisValues.end()) s->axisValues.erase(it);
 }
 
+void Input::ResetInputAxes() {
+    InputModule* s = State();
+    if (!s) return;
+    for (auto& [name, value] : s->axisValues) value = 0.0f;
+}
+
 bool Input::IsVirtualAxisRegistered(std::string_view name) {
     InputModule* s = State();
     return s && s->registeredAxes.find(name) != s->registeredAxes.end();

@@ -54,6 +54,8 @@ public:
     static void RegisterVirtualAxis(std::string_view name);
     static void UnregisterVirtualAxis(std::string_view name);   // also drops its value
     static bool IsVirtualAxisRegistered(std::string_view name);
+    // Sets every axis value set through SetAxis back to 0 (keys and sticks keep their state).
+    static void ResetInputAxes();
 
     static glm::ivec2 screenSize();
 };

@@ -1,0 +1,132 @@
+#include "player/PlayerTemplate.h"
+
+#include <string>
+
+#include "core/Tags.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/models/ModelImport.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/services/Files.h"
+#include "player/PlayerController.h"
+#include "player/PlayerHealth.h"
+
+namespace mt {
+
+namespace {
+
+std::shared_ptr<const AudioClip> Sound(const char* name) {
+    return AudioClip::Load(Files::PackagedDataPath() + "/sounds/" + name + ".ogg");
+}
+
+std::shared_ptr<const AnimationClip> Clip(const ModelAsset* model, const char* name) {
+    std::shared_ptr<const AnimationClip> clip = model ? model->FindClip(name) : nullptr;
+    if (model && !clip) Log::Warning(std::string("Model \"") + model->name() + "\" has no clip \"" + name + "\"");
+    return clip;
+}
+
+AudioSource& AddSource(GameObject& o, const std::shared_ptr<AudioMixerGroup>& effects) {
+    AudioSource& source = o.AddComponent<AudioSource>();
+    source.playOnAwake = false;
+    source.outputGroup = effects;
+    return source;
+}
+
+// Idle is home: the random idle and every one-shot (hurt, victory) play back into it, and the
+// damage lock ends when the hurt animation has returned there. Hurt, swimming and victory start
+// only from the living states, so nothing interrupts the death pose.
+std::shared_ptr<AnimatorController> PlayerAnimatorController(const ModelAsset* model) {
+    auto c = std::make_shared<AnimatorController>("vemly");
+    c->AddBool("Rolling");
+    c->AddBool("Death");
+    c->AddTrigger("Idle2");
+    c->AddTrigger("Damage");
+    c->AddTrigger("Swimming");
+    c->AddTrigger("Victory");
+    c->AddState("Idle", Clip(model, "Idle")).loop = true;
+    c->AddState("Idle2", Clip(model, "Idle2")).loop = false;
+    c->AddState("Rolling", Clip(model, "Rolling")).loop = true;
+    c->AddState("Damage", Clip(model, "Damage")).loop = false;
+    c->AddState("Death", Clip(model, "Death")).loop = false;
+    c->AddState("Swimming", Clip(model, "Swimming")).loop = true;
+    c->AddState("Victory", Clip(model, "Victory")).loop = false;
+    c->SetDefaultState("Idle");
+
+    for (const char* living : {"Idle", "Idle2", "Rolling"}) {
+        c->AddTransition(living, "Damage").If("Damage").Duration(0.05f);
+        c->AddTransition(living, "Swimming").If("Swimming").Duration(0.1f);
+        c->AddTransition(living, "Victory").If("Victory").Duration(0.1f);
+    }
+    c->AddTransition("Damage", "Swimming").If("Swimming").Duration(0.1f);
+    c->AddTransition("Damage", "Victory").If("Victory").Duration(0.1f);
+    c->AddTransition("Idle", "Rolling").If("Rolling").Duration(0.1f);
+    c->AddTransition("Idle2", "Rolling").If("Rolling").Duration(0.1f);
+    c->AddTransition("Rolling", "Idle").IfNot("Rolling").Duration(0.15f);
+    c->AddTransition("Idle", "Idle2").If("Idle2").Duration(0.2f);
+    c->AddTransition("Idle2", "Idle").ExitTime(1.0f).Duration(0.2f);
+    c->AddTransition("Damage", "Idle").ExitTime(1.0f).Duration(0.1f);
+    c->AddTransition("Victory", "Idle").ExitTime(1.0f).Duration(0.2f);
+    c->AddAnyStateTransition("Death").If("Death").Duration(0.1f);
+    return c;
+}
+
+}  // namespace
+
+GameObject& BuildPlayerTemplate(Scene& scene, std::shared_ptr<AudioMixerGroup> effects) {
+    auto model = ModelAsset::Load(Files::PackagedDataPath() + "/models/vemly.glb");
+    GameObject& player = model ? model->CreateTemplate(scene, "Player") : scene.CreateTemplate("Player");
+    player.SetTag(Tags::player);
+
+    Rigidbody& body = player.AddComponent<Rigidbody>();
+    body.mass = 1.0f;
+    body.drag = 0.6f;
+    body.angularDrag = 0.5f;
+    SphereCollider& ball = player.AddComponent<SphereCollider>();
+    ball.radius = 0.5f;
+    ball.friction = 0.8f;
+
+    player.AddComponent<Animator>(PlayerAnimatorController(model.get()));
+
+    AudioSource& voice = AddSource(player, effects);   // hurt, water, jump, shutter, death
+    AudioSource& roll = AddSource(player, effects);
+    roll.clip = Sound("roll_loop");
+    roll.loop = true;
+    (void)voice;
+
+    // The corner close-up: in front of the face, looking back at it; on only while idle.
+    GameObject& faceObj = GameObject::Create("FaceCamera", &player.transform());
+    faceObj.SetTag(Tags::FaceCamera);
+    faceObj.transform().SetLocalPosition(glm::vec3(0.0f, 0.35f, 1.3f));
+    faceObj.transform().SetLocalEulerAngles(glm::vec3(10.0f, 180.0f, 0.0f));
+    Camera& face = faceObj.AddComponent<Camera>();
+    face.rect = glm::vec4(0.0f, 0.0f, 0.18f, 0.33f);
+    face.depth = 10.0f;
+    face.fieldOfView = 40.0f;
+    face.nearClipPlane = 0.05f;
+    face.farClipPlane = 50.0f;
+    face.SetEnabled(false);
+
+    PlayerController& ctrl = player.AddComponent<PlayerController>();
+    ctrl.speed = 400.0f;
+    ctrl.gyroSpeed = 400.0f;
+    ctrl.maxSpeed = 6.0f;
+    ctrl.doubleSpeedMultiplier = 1.2f;
+    ctrl.rollAudio = &roll;
+    ctrl.ouch1 = Sound("ouch1");
+    ctrl.ouch2 = Sound("ouch2");
+    ctrl.ouch3 = Sound("ouch3");
+    ctrl.water = Sound("sinking");
+    ctrl.jump1 = Sound("springboard");
+    ctrl.cameraSound = Sound("camera_shutter");
+
+    PlayerHealth& health = player.AddComponent<PlayerHealth>();
+    health.deadSound = Sound("death");
+    return player;
+}
+
+}  // namespace mt
