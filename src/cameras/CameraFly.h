@@ -77,6 +77,8 @@ private:
     Sequence DeathSequence(float delayTime);
     void StartPlay();
     void SetFollowEnabled(bool on);
+
+    int flightsUnderWay_ = 0;
 };
 
 }  // namespace mt

@@ -1,0 +1,215 @@
+#include "cameras/CameraFly.h"
+
+#include <glm/glm.hpp>
+
+#include "cameras/FollowPlayer.h"
+#include "core/Constants.h"
+#include "core/GameManager.h"
+#include "core/Messages.h"
+#include "core/Tags.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Text.h"
+#include "player/MagicPlace.h"
+#include "player/PlayerController.h"
+
+namespace mt {
+
+namespace {
+
+// The close-up of the character when the level opens.
+constexpr glm::vec3 kCloseUpRotation{30.0f, 270.0f, 0.0f};
+constexpr float kDeathViewDistance = 3.0f;
+constexpr float kDeathViewPitch = 55.0f;
+constexpr float kPhotoViewPitch = 25.0f;
+
+}  // namespace
+
+void CameraFly::Awake() {
+    player = GameObject::FindWithTag(Tags::player);
+    if (player) {
+        playerControl = player->GetComponent<PlayerController>();
+        if (Transform* vc = player->transform().Find("ViewCam")) viewCam = &vc->gameObject();
+    }
+    followPlayer = GetComponent<FollowPlayer>();
+    initialPosition = transform().position();
+    initialRotation = transform().eulerAngles();
+    hintText = GameManager::Text(Messages::SAFE);
+}
+
+void CameraFly::Start() {
+    if (viewCam) MoveToPositionImmidiately(viewCam->transform().position(), 1.0f, kCloseUpRotation);
+    if (PlayerController* pc = playerControl.get()) {
+        pc->EnableFaceCamera(false);
+        pc->EnableCameraButton(false, 0.0f);
+        pc->paused = true;
+        pc->EnableUI(false);
+    }
+    magicPlace = GameObject::FindWithTag(Tags::magic);
+}
+
+void CameraFly::Update() {
+    if (photo || follow) return;
+    PlayerController* pc = playerControl.get();
+    // On level 1 play starts only through the tour, after the control choice.
+    if (!pc || pc->firstLevel) return;
+    if (Input::GetPointerDown() && !Input::GetKeyDown(Key::Back)) StartPlay();
+}
+
+void CameraFly::StartPlay() {
+    follow = true;
+    if (magicPlace)
+        if (MagicPlace* place = magicPlace->GetComponent<MagicPlace>()) place->EnableSound();
+    MoveToTarget(initialPosition, 1.0f, initialRotation, 0.0f);
+    SetFollowEnabled(true);
+    PlayerController* pc = playerControl.get();
+    pc->EnableFaceCamera(true);
+    pc->paused = false;
+    pc->setInputType();
+    // Taken while the camera still shows the close-up: that offset is the one the follow keeps.
+    if (followPlayer) followPlayer->SetRelativeCamPosition();
+    pc->EnableUI(true);
+    pc->EnableCameraButton(true, 0.0f);
+}
+
+void CameraFly::SetFollowEnabled(bool on) {
+    if (followPlayer) followPlayer->SetEnabled(on);
+}
+
+// ---- hints
+
+SequenceRef CameraFly::ShowHint(std::string txt, float delayTime) {
+    return StartSequence(HintSequence(std::move(txt), delayTime));
+}
+
+Sequence CameraFly::HintSequence(std::string txt, float delayTime) {
+    co_await WaitSeconds(delayTime);
+    if (hint) {
+        if (auto* text = hint->GetComponentInChildren<ui::Text>(true)) text->text = txt;
+        hint->SetActive(true);
+    }
+    DisableHint(Constants::HINT_DELAY);
+}
+
+SequenceRef CameraFly::DisableHint(float delayTime) { return StartSequence(DisableHintSequence(delayTime)); }
+
+Sequence CameraFly::DisableHintSequence(float delayTime) {
+    co_await WaitSeconds(delayTime);
+    if (hint) hint->SetActive(false);
+}
+
+// ---- level-1 tour
+
+void CameraFly::ShowTarget() {
+    MoveToTarget(initialPosition, 1.0f, initialRotation, 0.0f);
+    MoveToTarget(glm::vec3(tourTargetX, initialPosition.y, tourTargetZ), 1.0f, initialRotation, 1.0f);
+    ShowHint(hintText, 1.0f);
+    MoveBackToInitial(3.0f);
+}
+
+SequenceRef CameraFly::MoveBackToInitial(float delayTime) {
+    return StartSequence(MoveBackToInitialSequence(delayTime));
+}
+
+Sequence CameraFly::MoveBackToInitialSequence(float delayTime) {
+    co_await WaitSeconds(delayTime);
+    MoveToTarget(initialPosition, 1.0f, initialRotation, 0.0f);
+    follow = true;
+    SetFollowEnabled(true);
+    if (PlayerController* pc = playerControl.get()) {
+        pc->firstLevel = false;
+        pc->EnableFaceCamera(true);
+        pc->paused = false;
+        pc->setInputType();
+        pc->EnableUI(true);
+        pc->EnableCameraButton(true, 0.0f);
+    }
+}
+
+// ---- flights
+
+void CameraFly::MoveToPositionImmidiately(const glm::vec3& target, float distance, const glm::vec3& rotation) {
+    transform().SetPosition(target - transform().forward() * distance);
+    transform().SetEulerAngles(rotation);
+}
+
+SequenceRef CameraFly::MoveToTarget(glm::vec3 targetPos, float viewDistance, glm::vec3 targetRotation,
+                                    float delayTime) {
+    return StartSequence(FlightSequence(targetPos, viewDistance, targetRotation, delayTime, false));
+}
+
+SequenceRef CameraFly::MoveToTargetWithoutDelay(glm::vec3 targetPos, float viewDistance, glm::vec3 targetRotation) {
+    return StartSequence(FlightSequence(targetPos, viewDistance, targetRotation, 0.0f, true));
+}
+
+Sequence CameraFly::FlightSequence(glm::vec3 targetPos, float viewDistance, glm::vec3 targetRotation,
+                                   float delayTime, bool realTime) {
+    // Flights overlap (the tour queues the next before the last has landed): the camera is
+    // ready only when none is left.
+    ++flightsUnderWay_;
+    positionReady = false;
+    if (!realTime) co_await WaitSeconds(delayTime);
+
+    Transform& tr = transform();
+    const glm::vec3 sourcePos = tr.position();
+    const glm::vec3 sourceRot = tr.eulerAngles();
+    glm::vec3 targetRot = targetRotation;
+    // Turn the short way round.
+    if (sourceRot.y - targetRot.y > 180.0f) {
+        targetRot.y += 360.0f;
+        targetRot.z = 0.0f;
+    } else if (targetRot.y - sourceRot.y > 180.0f) {
+        targetRot.y -= 360.0f;
+        targetRot.z = 0.0f;
+    }
+    const glm::vec3 destination = targetPos - tr.forward() * viewDistance;
+
+    float t = 0.0f;
+    while (t < 1.0f) {
+        const float s = glm::smoothstep(0.0f, 1.0f, t);
+        tr.SetPosition(glm::mix(sourcePos, destination, s));
+        tr.SetEulerAngles(glm::mix(sourceRot, targetRot, s));
+        t += realTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+        co_await NextFrame();
+    }
+    if (realTime) tr.SetEulerAngles(targetRot);
+    if (--flightsUnderWay_ == 0) positionReady = true;
+}
+
+// ---- death, victory, photo
+
+SequenceRef CameraFly::ShowDeath(float delayTime) { return StartSequence(DeathSequence(delayTime)); }
+
+Sequence CameraFly::DeathSequence(float delayTime) {
+    co_await WaitSeconds(delayTime);
+    SetFollowEnabled(false);
+    if (!viewCam || !player) co_return;
+    const float yaw = player->transform().eulerAngles().y - 180.0f;
+    MoveToTarget(viewCam->transform().position(), kDeathViewDistance, glm::vec3(kDeathViewPitch, yaw, 0.0f), 0.0f);
+}
+
+void CameraFly::ShowVictory(const glm::vec3& camPosition, const glm::vec3& camRotation) {
+    SetFollowEnabled(false);
+    MoveToTarget(camPosition, 0.0f, camRotation, 0.0f);
+}
+
+SequenceRef CameraFly::ShowPhoto() {
+    SetFollowEnabled(false);
+    photo = true;
+    prevPosition = transform().position();
+    prevRotation = transform().eulerAngles();
+    if (!viewCam || !player) return {};
+    const glm::vec3 vc = viewCam->transform().position();
+    const float yaw = player->transform().eulerAngles().y - 180.0f;
+    return MoveToTargetWithoutDelay(glm::vec3(vc.x, player->transform().position().y, vc.z), 1.0f,
+                                    glm::vec3(kPhotoViewPitch, yaw, 0.0f));
+}
+
+void CameraFly::MoveBackWithoutDelay() {
+    MoveToTargetWithoutDelay(prevPosition, 1.0f, initialRotation);
+    photo = false;
+    SetFollowEnabled(true);
+}
+
+}  // namespace mt

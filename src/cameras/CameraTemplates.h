@@ -1,0 +1,37 @@
+#pragma once
+#include <glm/vec3.hpp>
+#include <memory>
+
+namespace mt {
+
+class AnimatorController;
+class GameObject;
+class Scene;
+class SimpleTouchPad;
+
+// How far a tree fades while the player is inside it: enough to see the character through.
+inline constexpr float kTreeFadedAlpha = 0.3f;
+inline constexpr float kTreeFadeSeconds = 0.5f;
+
+// The tree animator's states: "TreeShown" at rest, "TreeFade" while "Visible" is false, and
+// "TreeAppear" fading back in. The clips drive "_Alpha" on every renderer in the tree.
+std::shared_ptr<const AnimatorController> MakeTreeFadeController(const GameObject& tree);
+
+// Makes a tree (usually a template) fade while the player is inside the box: a trigger box,
+// the fading animator and TreeTransparency.
+void AddTreeTransparency(GameObject& tree, const glm::vec3& triggerCenter, const glm::vec3& triggerSize);
+
+// The level's main camera "Main Camera" (tag "MainCamera") with FollowPlayer (switched off
+// until play starts) and CameraFly. The follow bounds and the playing view are the caller's.
+GameObject& BuildLevelCamera(Scene& scene, GameObject* hintLine);
+
+// The camera of the level's map view, switched off until the map opens.
+GameObject& BuildLevelMapCamera(Scene& scene);
+
+// The map scene's orthographic main camera with its CameraController.
+GameObject& BuildMapSceneCamera(Scene& scene, float orthographicSize);
+
+// A transparent full-screen swipe pad below `canvas`.
+SimpleTouchPad& BuildSwipePad(GameObject& canvas, float smoothing);
+
+}  // namespace mt
