@@ -53,14 +53,21 @@ public:
     void Start() override;
     void OnTriggerEnter(Collider& other) override;
 
-    Sequence SetHandStrike(float delayTime, bool leftOrRight);
-    Sequence WalkAfterHit(float delayTime);
-    Sequence ConfusedSound(float delayTime);
+    // Timed operations start themselves on this behaviour and return their sequence.
+    // Arms the left paw (leftOrRight true) or the right one after delayTime s of game time.
+    SequenceRef SetHandStrike(float delayTime, bool leftOrRight);
+    // After delayTime s: walking again, agent resumed, paws disarmed, ready for the next strike.
+    SequenceRef WalkAfterHit(float delayTime);
+    // Picks a grunt at once and plays it after delayTime s.
+    SequenceRef ConfusedSound(float delayTime);
 
     // The roar for a draw r in [0, 100]: below 33 the first, above 66 the second, else the third.
     const std::shared_ptr<const AudioClip>& RoarFor(float r) const;
 
 private:
+    Sequence SetHandStrikeRun(float delayTime, bool leftOrRight);
+    Sequence WalkAfterHitRun(float delayTime);
+    Sequence ConfusedSoundRun(float delayTime);
     void FindPlayer();
     void DisarmPaws();
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/navigation/NavAgent.h"
 

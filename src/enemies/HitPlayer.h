@@ -31,9 +31,11 @@ public:
     void Start() override;
     void OnTriggerEnter(Collider& other) override;
 
-    Sequence BackToOriginal(float delayTime);
+    // After delayTime s of game time: one step back towards initialScale, ready again. Starts itself.
+    SequenceRef BackToOriginal(float delayTime);
 
 private:
+    Sequence BackToOriginalRun(float delayTime);
     void FindPlayer();
 };
 

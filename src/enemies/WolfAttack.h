@@ -35,9 +35,11 @@ public:
     void Start() override;
     void OnTriggerEnter(Collider& other) override;
 
-    Sequence WalkAfterBite(float delayTime);
+    // After delayTime s of game time: agent resumed, ready for the next bite. Starts itself.
+    SequenceRef WalkAfterBite(float delayTime);
 
 private:
+    Sequence WalkAfterBiteRun(float delayTime);
     void FindPlayer();
 };
 
