@@ -84,7 +84,7 @@ SequenceRef CameraFly::ShowHint(std::string txt, float delayTime) {
 }
 
 Sequence CameraFly::HintSequence(std::string txt, float delayTime) {
-    co_await WaitSeconds(delayTime);
+    if (delayTime > 0.0f) co_await WaitSeconds(delayTime);
     if (hint) {
         if (auto* text = hint->GetComponentInChildren<ui::Text>(true)) text->text = txt;
         hint->SetActive(true);
@@ -95,7 +95,7 @@ Sequence CameraFly::HintSequence(std::string txt, float delayTime) {
 SequenceRef CameraFly::DisableHint(float delayTime) { return StartSequence(DisableHintSequence(delayTime)); }
 
 Sequence CameraFly::DisableHintSequence(float delayTime) {
-    co_await WaitSeconds(delayTime);
+    if (delayTime > 0.0f) co_await WaitSeconds(delayTime);
     if (hint) hint->SetActive(false);
 }
 
@@ -113,7 +113,7 @@ SequenceRef CameraFly::MoveBackToInitial(float delayTime) {
 }
 
 Sequence CameraFly::MoveBackToInitialSequence(float delayTime) {
-    co_await WaitSeconds(delayTime);
+    if (delayTime > 0.0f) co_await WaitSeconds(delayTime);
     MoveToTarget(initialPosition, 1.0f, initialRotation, 0.0f);
     follow = true;
     SetFollowEnabled(true);
@@ -149,7 +149,7 @@ Sequence CameraFly::FlightSequence(glm::vec3 targetPos, float viewDistance, glm:
     // ready only when none is left.
     ++flightsUnderWay_;
     positionReady = false;
-    if (!realTime) co_await WaitSeconds(delayTime);
+    if (!realTime && delayTime > 0.0f) co_await WaitSeconds(delayTime);
 
     Transform& tr = transform();
     const glm::vec3 sourcePos = tr.position();
@@ -182,7 +182,7 @@ Sequence CameraFly::FlightSequence(glm::vec3 targetPos, float viewDistance, glm:
 SequenceRef CameraFly::ShowDeath(float delayTime) { return StartSequence(DeathSequence(delayTime)); }
 
 Sequence CameraFly::DeathSequence(float delayTime) {
-    co_await WaitSeconds(delayTime);
+    if (delayTime > 0.0f) co_await WaitSeconds(delayTime);
     SetFollowEnabled(false);
     if (!viewCam || !player) co_return;
     const float yaw = player->transform().eulerAngles().y - 180.0f;

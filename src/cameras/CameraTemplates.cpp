@@ -90,6 +90,12 @@ void AddTreeTransparency(GameObject& tree, const glm::vec3& triggerCenter, const
     tree.AddComponent<TreeTransparency>();
 }
 
+GameObject& AddViewCam(GameObject& player, const glm::vec3& localPosition) {
+    GameObject& vc = GameObject::Create("ViewCam", &player.transform());
+    vc.transform().SetLocalPosition(localPosition);
+    return vc;
+}
+
 GameObject& BuildLevelMapCamera(Scene& scene) {
     GameObject& cam = scene.CreateObject("MapCamera");
     Camera& c = cam.AddComponent<Camera>();

@@ -21,6 +21,11 @@ std::shared_ptr<const AnimatorController> MakeTreeFadeController(const GameObjec
 // the fading animator and TreeTransparency.
 void AddTreeTransparency(GameObject& tree, const glm::vec3& triggerCenter, const glm::vec3& triggerSize);
 
+// The player's "ViewCam" child, the point the close, death and photo views are taken from. The
+// default sits behind and above the character's right so the opening close-up (one unit back
+// from it, looking down 30 degrees towards -x) frames the character.
+GameObject& AddViewCam(GameObject& player, const glm::vec3& localPosition = glm::vec3(1.3f, 0.75f, 0.0f));
+
 // The level's main camera "Main Camera" (tag "MainCamera") with FollowPlayer (switched off
 // until play starts) and CameraFly. The follow bounds and the playing view are the caller's.
 GameObject& BuildLevelCamera(Scene& scene, GameObject* hintLine);
