@@ -88,6 +88,8 @@ void DirectionController::DrawLine() {
 
     touchRect->SetPosition(Input::pointerPosition());
     Camera* cam = Camera::main();
+    // The character may be created after the UI (the level builds it from its template).
+    if (!player) player = GameObject::FindWithTag(Tags::player);
     if (GameObject* pl = player.get(); pl && cam) {
         glm::vec3 screen = cam->WorldToScreenPoint(pl->transform().position());
         markerRect->SetPosition(glm::vec2(screen));

@@ -25,6 +25,7 @@ void Hint::Start() {
 }
 
 void Hint::OnTriggerEnter(Collider& other) {
+    if (!player) player = GameObject::FindWithTag(Tags::player);
     GameObject* pl = player.get();
     if (showed || !pl) return;
     Rigidbody* body = other.attachedRigidbody();

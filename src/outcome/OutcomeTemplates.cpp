@@ -1,0 +1,97 @@
+#include "outcome/OutcomeTemplates.h"
+
+#include <string>
+
+#include "outcome/GoalManager.h"
+#include "outcome/ScoreManager.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/services/Files.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace mt {
+
+namespace {
+
+AudioSource& AddSound(GameObject& o, const char* name, const std::shared_ptr<AudioMixerGroup>& effects) {
+    auto& source = o.AddComponent<AudioSource>();
+    source.clip = AudioClip::Load(Files::PackagedDataPath() + "/sounds/" + name + ".ogg");
+    source.playOnAwake = false;
+    source.outputGroup = effects;
+    return source;
+}
+
+GameObject& UiChild(const std::string& name, GameObject& parent, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position,
+                    glm::vec2 size) {
+    GameObject& o = GameObject::Create(name, &parent.transform());
+    auto& rt = o.AddComponent<ui::RectTransform>();
+    rt.anchorMin = rt.anchorMax = anchor;
+    rt.pivot = pivot;
+    rt.anchoredPosition = position;
+    rt.sizeDelta = size;
+    return o;
+}
+
+// Rest, and a short swell of the label on "Score" that settles back by itself.
+std::shared_ptr<AnimatorController> ScoreLabelController() {
+    auto pulse = std::make_shared<AnimationClip>("Score");
+    pulse->AddScale("", 0.0f, glm::vec3(1.0f)).AddScale("", 0.12f, glm::vec3(1.25f)).AddScale("", 0.3f, glm::vec3(1.0f));
+    auto c = std::make_shared<AnimatorController>("ScoreLabel");
+    c->AddTrigger("Score");
+    c->AddState("Idle");
+    c->AddState("Score", pulse);
+    c->SetDefaultState("Idle");
+    c->AddTransition("Idle", "Score").If("Score");
+    c->AddTransition("Score", "Score").If("Score");
+    c->AddTransition("Score", "Idle").ExitTime(1.0f);
+    return c;
+}
+
+}  // namespace
+
+GoalManager& AttachGoal(GameObject& exitHole, std::shared_ptr<AudioMixerGroup> effects) {
+    AddSound(exitHole, "happy_voice", effects);
+    AddSound(exitHole, "victory_jingle", effects);
+    if (!exitHole.transform().Find("ViewCam")) {
+        // The model carries the view point; keep the victory view working without it.
+        GameObject& view = GameObject::Create("ViewCam", &exitHole.transform());
+        view.transform().SetLocalPosition({0.0f, 1.5f, 3.0f});
+        view.transform().SetLocalEulerAngles({20.0f, 0.0f, 0.0f});
+    }
+    return exitHole.AddComponent<GoalManager>();
+}
+
+ScoreManager& BuildScoreLabel(GameObject& canvas) {
+    const glm::vec2 topLeft{0.0f, 1.0f};
+    GameObject& label = UiChild("Score", canvas, topLeft, topLeft, {40, -30}, {420, 80});
+    auto& text = label.AddComponent<ui::Text>();
+    text.fontSize = 48;
+    text.alignment = ui::TextAnchor::MiddleLeft;
+    label.AddComponent<Animator>(ScoreLabelController());
+
+    auto star = ui::Sprite::Load(Files::PackagedDataPath() + "/textures/ui/star_full.png");
+    GameObject* icons[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        GameObject& icon = UiChild("Star" + std::to_string(i + 1), canvas, topLeft, topLeft,
+                                   {40.0f + 72.0f * float(i), -120.0f}, {64, 64});
+        auto& img = icon.AddComponent<ui::Image>();
+        img.sprite = star;
+        img.raycastTarget = false;
+        icon.SetActive(false);
+        icons[i] = &icon;
+    }
+    auto& score = label.AddComponent<ScoreManager>();
+    score.firstStar = icons[0];
+    score.secondStar = icons[1];
+    score.thirdStar = icons[2];
+    return score;
+}
+
+}  // namespace mt

@@ -1,0 +1,20 @@
+#pragma once
+#include <memory>
+
+namespace mt {
+
+class AudioMixerGroup;
+class GameObject;
+class GoalManager;
+class ScoreManager;
+
+// Makes the exit hole (with its trigger volume and "ViewCam" child) the goal: the happy voice
+// and the victory jingle, in that order, and the GoalManager. The pause manager and the shadow
+// animator are set by the level scene.
+GoalManager& AttachGoal(GameObject& exitHole, std::shared_ptr<AudioMixerGroup> effects = nullptr);
+
+// The score label in the top left of the level canvas: a caption that pulses on "Score", and the
+// three star icons beside it, hidden until earned.
+ScoreManager& BuildScoreLabel(GameObject& canvas);
+
+}  // namespace mt
