@@ -58,7 +58,9 @@ std::shared_ptr<AnimatorController> PlayerAnimatorController(const ModelAsset* m
     c->SetDefaultState("Idle");
 
     for (const char* living : {"Idle", "Idle2", "Rolling"}) {
-        c->AddTransition(living, "Damage").If("Damage").Duration(0.05f);
+        // At once: the damage lock ends when the state is back at idle, so no fade may keep
+        // showing the idle the hit interrupted.
+        c->AddTransition(living, "Damage").If("Damage");
         c->AddTransition(living, "Swimming").If("Swimming").Duration(0.1f);
         c->AddTransition(living, "Victory").If("Victory").Duration(0.1f);
     }
