@@ -39,7 +39,7 @@ void CameraFly::Awake() {
 }
 
 void CameraFly::Start() {
-    if (viewCam) MoveToPositionImmidiately(viewCam->transform().position(), 1.0f, kCloseUpRotation);
+    PlaceCloseUp();
     if (PlayerController* pc = playerControl.get()) {
         pc->EnableFaceCamera(false);
         pc->EnableCameraButton(false, 0.0f);
@@ -51,10 +51,23 @@ void CameraFly::Start() {
 
 void CameraFly::Update() {
     if (photo || follow) return;
+    // The level is built behind the preload screen after the first frame and moves the
+    // character to its start: the close-up stays on it until something else takes the camera.
+    if (holdCloseUp_) PlaceCloseUp();
     PlayerController* pc = playerControl.get();
     // On level 1 play starts only through the tour, after the control choice.
     if (!pc || pc->firstLevel) return;
     if (Input::GetPointerDown() && !Input::GetKeyDown(Key::Back)) StartPlay();
+}
+
+void CameraFly::PlaceCloseUp() {
+    if (!viewCam) return;
+    // The set-back is taken along the forward the camera had at the first placing and kept,
+    // so following the character never makes the close-up jump.
+    if (!closeUpPlaced_) closeUpSetback_ = transform().forward();
+    closeUpPlaced_ = true;
+    transform().SetPosition(viewCam->transform().position() - closeUpSetback_);
+    transform().SetEulerAngles(kCloseUpRotation);
 }
 
 void CameraFly::StartPlay() {
@@ -149,6 +162,7 @@ Sequence CameraFly::FlightSequence(glm::vec3 targetPos, float viewDistance, glm:
     // ready only when none is left.
     ++flightsUnderWay_;
     positionReady = false;
+    holdCloseUp_ = false;
     if (!realTime && delayTime > 0.0f) co_await WaitSeconds(delayTime);
 
     Transform& tr = transform();

@@ -77,8 +77,12 @@ private:
     Sequence DeathSequence(float delayTime);
     void StartPlay();
     void SetFollowEnabled(bool on);
+    void PlaceCloseUp();
 
     int flightsUnderWay_ = 0;
+    bool holdCloseUp_ = true;   // until the first flight takes the camera
+    bool closeUpPlaced_ = false;
+    glm::vec3 closeUpSetback_{0.0f};
 };
 
 }  // namespace mt
