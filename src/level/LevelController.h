@@ -193,6 +193,9 @@ public:
     // The template and the group of a kind (kind table), nullptr for none.
     GameObject* TemplateFor(ObjectType type) const;
     GameObject* GroupFor(ObjectType type) const;
+    // The fields themselves, for whoever assembles the scene; nullptr where the table has none.
+    GameObject** TemplateField(ObjectType type);
+    GameObject** GroupField(ObjectType type);
 
 private:
     // Builds one record of a kind; patrol points only for bears and wolves that asked for them.

@@ -76,6 +76,8 @@ public:
     static void WriteXMLFloat(pugi::xml_node& out, const char* name, float val);
     // The text of a number as the XML writer puts it.
     static std::string FloatText(float val);
+    // Exported text as the reader takes it: the kind elements inside <level><environment>.
+    static std::string WrapForReading(const std::string& exported);
     // Writes `data` to fileLocation + "/" + fileName, replacing any file there; logs "File written.".
     bool CreateXML();
 
