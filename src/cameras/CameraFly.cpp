@@ -39,6 +39,7 @@ void CameraFly::Awake() {
 }
 
 void CameraFly::Start() {
+    if (hint) hint->SetActive(false);   // shown only while a hint is on
     PlaceCloseUp();
     if (PlayerController* pc = playerControl.get()) {
         pc->EnableFaceCamera(false);
