@@ -51,6 +51,8 @@ public:
     void SetTexts();
     void SetFonts();
     void DrawLevels();
+    // One reading of the load's progress (0..1): the percentage shown never goes down.
+    void ShowProgress(float loadProgress);
 
     // True once DrawLevels has run.
     bool levelsDrawn() const { return levelsDrawn_; }

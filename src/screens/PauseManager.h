@@ -109,6 +109,8 @@ private:
     void ResetControls();
     void SetGroupsActive(bool active);
     void StartLoading(bool reload);
+
+    SequenceRef menuPause_;   // the menu's pending half-second pause
 };
 
 }  // namespace mt

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <cstdlib>
 #include <memory>
 #include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "Files.h"
 
 namespace mt {
 
@@ -85,6 +87,19 @@ std::optional<std::string> DesktopUrlFor(std::string_view uri) {
             return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_';
         });
         if (valid) return "https://play.google.com/store/apps/details?id=" + std::string(id);
+    }
+    // A folder of the game's own data (the share folder) may be shown in the file manager;
+    // no other local path is opened.
+    constexpr std::string_view file = "file://";
+    if (StartsWithNoCase(uri, file)) {
+        namespace fs = std::filesystem;
+        std::error_code dirError, dataError, kindError;
+        fs::path dir = fs::weakly_canonical(fs::path(std::string(uri.substr(file.size()))), dirError);
+        fs::path data = fs::weakly_canonical(fs::path(Files::PersistentDataPath()), dataError);
+        if (!dirError && !dataError && fs::is_directory(dir, kindError)) {
+            auto [d, r] = std::mismatch(data.begin(), data.end(), dir.begin(), dir.end());
+            if (d == data.end()) return "file://" + dir.string();
+        }
     }
     return std::nullopt;
 }

@@ -46,6 +46,7 @@ public:
 // The desktop form of an address: http and https pass unchanged, an Android store address
 // "market://details?id=<package>" becomes the store's web page. Anything else (files, other
 // schemes, odd package names) has no desktop form, so outside text never reaches another opener.
+// The one local exception is "file://" naming an existing folder inside the persistent data path.
 std::optional<std::string> DesktopUrlFor(std::string_view uri);
 
 // The engine's device service (set by the app or a test); a DesktopDevice on first use.
