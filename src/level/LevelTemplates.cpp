@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "enemies/EnemyAI.h"
+#include "core/Constants.h"
+#include "enemies/EnemyTemplates.h"
 #include "level/KindTable.h"
 #include "level/LevelController.h"
 #include "level/PlaceRandomObjects.h"
@@ -14,8 +15,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/Files.h"
-#include "player/FoodPickup.h"
 #include "player/Hint.h"
+#include "player/PlaceTemplates.h"
 
 namespace mt {
 namespace {
@@ -26,7 +27,6 @@ enum class Body {
     Trunk,     // a tree: only the trunk stops the character, not the crown
     Floor,     // walkable ground, tagged "Floor"
     Trigger,   // a volume that reports the character entering
-    Ball,      // a spherical trigger (foods, burs)
 };
 
 Body BodyOf(ObjectType t) {
@@ -35,23 +35,8 @@ Body BodyOf(ObjectType t) {
         case walls: case rocks: case logs: case stumps: case stone5s: case stone6s: case stone7s: return Body::Solid;
         case firs: case fir2s: case tree1s: case tree2s: return Body::Trunk;
         case cubes: case sands: case stone_planes: case boards: return Body::Floor;
-        case swamps: case rivers: case waters: case shore1s: case shore2s: case springboards:
-        case magics_defence: case magics_water: case magics_map: case hints: case bears: case wolfs:
-        case holeexits:
-            return Body::Trigger;
-        case amanitas: case boletuses: case apples: case pears: case burs: return Body::Ball;
+        case waters: case hints: case holeexits: return Body::Trigger;
         default: return Body::None;
-    }
-}
-
-// Points of one food of each kind (level content).
-int FoodPoints(ObjectType t) {
-    switch (t) {
-        case ObjectType::amanitas: return 10;
-        case ObjectType::boletuses: return 15;
-        case ObjectType::apples: return 20;
-        case ObjectType::pears: return 25;
-        default: return 0;
     }
 }
 
@@ -117,13 +102,6 @@ void AddBody(GameObject& obj, Body body) {
             box.size = s.size();
             break;
         }
-        case Body::Ball: {
-            auto& sphere = obj.AddComponent<SphereCollider>();
-            sphere.isTrigger = true;
-            sphere.center = b.center;
-            sphere.radius = std::max(0.25f, glm::length(b.extents) / 1.7320508f);
-            break;
-        }
     }
 }
 
@@ -132,14 +110,27 @@ std::shared_ptr<const ModelAsset> LoadModel(std::string_view objectName) {
     return path ? ModelAsset::Load(*path) : nullptr;
 }
 
-void AddHooks(GameObject& obj, ObjectType t) {
+// The kinds whose templates their owners build, with their behaviours; nullptr for the others.
+GameObject* BuildOwnedTemplate(Scene& scene, ObjectType t, const std::shared_ptr<AudioMixerGroup>& effects) {
+    using enum ObjectType;
+    using Magic = MagicPlace::MagicType;
     switch (t) {
-        case ObjectType::amanitas: case ObjectType::boletuses: case ObjectType::apples: case ObjectType::pears:
-            obj.AddComponent<FoodPickup>().scorePoints = FoodPoints(t);
-            break;
-        case ObjectType::hints: obj.AddComponent<Hint>(); break;
-        case ObjectType::bears: case ObjectType::wolfs: obj.AddComponent<EnemyAI>(); break;
-        default: break;
+        case swamps: return &BuildSwampTemplate(scene, effects);
+        case rivers: return &BuildRiverTemplate(scene, effects);
+        case shore1s: return &BuildShoreTemplate(scene, true);
+        case shore2s: return &BuildShoreTemplate(scene, false);
+        case magics_defence: return &BuildMagicPlaceTemplate(scene, Magic::defence, effects);
+        case magics_water: return &BuildMagicPlaceTemplate(scene, Magic::water, effects);
+        case magics_map: return &BuildMagicPlaceTemplate(scene, Magic::map, effects);
+        case amanitas: return &BuildFoodTemplate(scene, Constants::FOOD_TYPE_AMANITA);
+        case boletuses: return &BuildFoodTemplate(scene, Constants::FOOD_TYPE_BOLETUS);
+        case apples: return &BuildFoodTemplate(scene, Constants::FOOD_TYPE_APPLE);
+        case pears: return &BuildFoodTemplate(scene, Constants::FOOD_TYPE_PEAR);
+        case springboards: return &BuildSpringBoardTemplate(scene, effects);
+        case burs: return &BuildBurTemplate(scene);
+        case bears: return &BuildBearTemplate(scene, effects);
+        case wolfs: return &BuildWolfTemplate(scene, effects);
+        default: return nullptr;
     }
 }
 
@@ -165,10 +156,14 @@ GameObject& EnsurePath(Scene& scene, std::string_view path) {
 
 }  // namespace
 
-LevelKindObjects BuildLevelTemplates(Scene& scene) {
+LevelKindObjects BuildLevelTemplates(Scene& scene, std::shared_ptr<AudioMixerGroup> effects) {
     LevelKindObjects templates{};
     for (const KindInfo& kind : KindTable()) {
         if (kind.rule == BuildRule::MovePlayer || kind.rule == BuildRule::MoveExit) continue;
+        if (GameObject* owned = BuildOwnedTemplate(scene, kind.value, effects)) {
+            templates[static_cast<int>(kind.value)] = owned;
+            continue;
+        }
         std::shared_ptr<const ModelAsset> model = LoadModel(kind.objectName);
         if (!model) {
             Log::Warning("No model for level kind " + std::string(kind.kind));
@@ -177,7 +172,7 @@ LevelKindObjects BuildLevelTemplates(Scene& scene) {
         }
         GameObject& t = model->CreateTemplate(scene, std::string(kind.objectName));
         AddBody(t, BodyOf(kind.value));
-        AddHooks(t, kind.value);
+        if (kind.value == ObjectType::hints) t.AddComponent<Hint>();
         templates[static_cast<int>(kind.value)] = &t;
     }
     return templates;

@@ -1,10 +1,12 @@
 #pragma once
 #include <array>
+#include <memory>
 
 #include "level/ObjectType.h"
 
 namespace mt {
 
+class AudioMixerGroup;
 class GameObject;
 class LevelController;
 class Scene;
@@ -13,13 +15,14 @@ class Scene;
 // the kind table gives no template or group (the player, the exit hole's group) stay nullptr.
 using LevelKindObjects = std::array<GameObject*, kObjectTypeCount>;
 
-// One template per copied kind, made from assets/models/<object name>.glb: solid colliders on
-// walls, cubes, rocks, logs, boards, stumps, trees and stones; floors (cubes, sands, stone planes,
-// boards) tagged "Floor" and walkable for the navmesh; trigger volumes on water, shores, foods,
-// magic places, hint spots, springboards, burs, bears and wolves. Foods carry FoodPickup, hint
-// spots Hint and the enemies EnemyAI, which their own code extends; the rest of their play is
-// added by those templates' owners. A model that fails to load leaves its template empty.
-LevelKindObjects BuildLevelTemplates(Scene& scene);
+// One template per copied kind. Water, shores, magic places, foods, springboards, burs, bears and
+// wolves come from their own builders (player/PlaceTemplates.h, enemies/EnemyTemplates.h), with
+// their behaviours and sounds through `effects`. The rest are made here from
+// assets/models/<object name>.glb: solid colliders on walls, rocks, logs, stumps, trees and stones;
+// floors (cubes, sands, stone planes, boards) tagged "Floor" and walkable for the navmesh; a
+// trigger volume and Hint on hint spots; scenery without colliders. A model that fails to load
+// leaves its template without a mesh (and a warning).
+LevelKindObjects BuildLevelTemplates(Scene& scene, std::shared_ptr<AudioMixerGroup> effects = {});
 
 // The groups at the kind table's paths below "Environment" (with "Environment/Foods" holding the
 // four food groups), created as live objects of the scene.
