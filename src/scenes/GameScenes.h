@@ -1,0 +1,9 @@
+#pragma once
+
+namespace mt {
+
+// Registers the game's five scenes: "MainMenu" (the first), "Map", "Comics", "Level" and
+// "GameOver".
+void RegisterGameScenes();
+
+}  // namespace mt

@@ -1,0 +1,443 @@
+// "Level": the one scene every level is built in. Everything the level data does not place is
+// assembled here: the controller with its templates and groups, the player character, the exit,
+// the cameras, the light and the level's screen.
+#include <glm/glm.hpp>
+
+#include "cameras/CameraFly.h"
+#include "cameras/CameraTemplates.h"
+#include "cameras/FollowPlayer.h"
+#include "core/CaptionFonts.h"
+#include "core/Constants.h"
+#include "core/GameManager.h"
+#include "core/LevelManager.h"
+#include "core/Messages.h"
+#include "enemies/EnemyTemplates.h"
+#include "level/KindTable.h"
+#include "level/LevelController.h"
+#include "level/LevelTemplates.h"
+#include "outcome/GoalManager.h"
+#include "outcome/OutcomeTemplates.h"
+#include "outcome/ScoreManager.h"
+#include "photo/PhotoCamera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/render/BlurEffect.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "player/ControlTemplates.h"
+#include "player/PlaceTemplates.h"
+#include "player/PlayerController.h"
+#include "player/PlayerHealth.h"
+#include "player/PlayerTemplate.h"
+#include "scenes/LevelReady.h"
+#include "scenes/SceneCommon.h"
+#include "scenes/SceneParts.h"
+#include "screens/MainMenuSceneUi.h"
+#include "screens/MenuWidgets.h"
+#include "screens/PauseManager.h"
+#include "screens/Settings.h"
+
+namespace mt {
+
+namespace {
+
+using menu_ui::Button;
+using menu_ui::Label;
+using menu_ui::Panel;
+
+// The playing view: behind the start and above it, looking down the trail (+z) so that screen
+// right is world +x and screen up is world +z. Low enough to see the character's face.
+constexpr glm::vec3 kPlayingViewPosition{0.0f, 7.5f, -7.0f};
+constexpr glm::vec3 kPlayingViewRotation{48.0f, 0.0f, 0.0f};
+// The character's fixed start: the ball's centre on the ground slab's top.
+constexpr glm::vec3 kPlayerStart{0.0f, 0.5f, 0.0f};
+constexpr glm::vec3 kExitParking{0.0f, -50.0f, 0.0f};
+constexpr glm::vec3 kViewCamPosition{1.3f, 0.75f, 0.0f};
+
+template <class F>
+ui::Button& Wired(ui::Button& b, F&& f) {
+    b.onClick.AddListener(std::forward<F>(f));
+    return b;
+}
+
+// A warm late afternoon in the forest: golden sun from the left behind the camera, green-gold
+// fill from the canopy, a hazy gold distance.
+void ForestLight(Scene& scene) {
+    RenderSettings::Reset();
+    RenderSettings::ambientLight = {0.42f, 0.40f, 0.30f};
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = {0.78f, 0.80f, 0.58f};
+    RenderSettings::fogStartDistance = 22.0f;
+    RenderSettings::fogEndDistance = 60.0f;
+    RenderSettings::shadowDistance = 40.0f;
+
+    GameObject& sun = scene.CreateObject("Sun");
+    sun.transform().SetEulerAngles({48.0f, 35.0f, 0.0f});
+    Light& light = sun.AddComponent<Light>();
+    light.color = {1.0f, 0.90f, 0.70f};
+    light.intensity = 1.05f;
+    light.shadows = LightShadows::Soft;
+    light.shadowStrength = 0.6f;
+}
+
+// The kinds whose whole template comes from their play's owners rather than the plain model.
+void FitPlayTemplates(Scene& scene, LevelKindObjects& t, const std::shared_ptr<AudioMixerGroup>& effects) {
+    auto at = [&t](ObjectType type) -> GameObject*& { return t[static_cast<int>(type)]; };
+    at(ObjectType::bears) = &BuildBearTemplate(scene, effects);
+    at(ObjectType::wolfs) = &BuildWolfTemplate(scene, effects);
+    at(ObjectType::burs) = &BuildBurTemplate(scene);
+    at(ObjectType::swamps) = &BuildSwampTemplate(scene, effects);
+    at(ObjectType::rivers) = &BuildRiverTemplate(scene, effects);
+    at(ObjectType::shore1s) = &BuildShoreTemplate(scene, true);
+    at(ObjectType::shore2s) = &BuildShoreTemplate(scene, false);
+    at(ObjectType::magics_defence) = &BuildMagicPlaceTemplate(scene, MagicType::defence, effects);
+    at(ObjectType::magics_water) = &BuildMagicPlaceTemplate(scene, MagicType::water, effects);
+    at(ObjectType::magics_map) = &BuildMagicPlaceTemplate(scene, MagicType::map, effects);
+    at(ObjectType::springboards) = &BuildSpringBoardTemplate(scene, effects);
+    at(ObjectType::amanitas) = &BuildFoodTemplate(scene, Constants::FOOD_TYPE_AMANITA);
+    at(ObjectType::boletuses) = &BuildFoodTemplate(scene, Constants::FOOD_TYPE_BOLETUS);
+    at(ObjectType::apples) = &BuildFoodTemplate(scene, Constants::FOOD_TYPE_APPLE);
+    at(ObjectType::pears) = &BuildFoodTemplate(scene, Constants::FOOD_TYPE_PEAR);
+    // Trees fade while the character rolls under their crowns.
+    for (ObjectType tree : {ObjectType::firs, ObjectType::fir2s, ObjectType::tree1s, ObjectType::tree2s})
+        if (GameObject* tpl = at(tree)) AddTreeTransparency(*tpl, {0.0f, 1.0f, 0.0f}, {2.5f, 2.0f, 2.5f});
+}
+
+// An icon with its magic's amount (0..100) below it; hidden until the magic is granted.
+struct MagicGauge {
+    GameObject* icon = nullptr;
+    ui::Slider* slider = nullptr;
+};
+MagicGauge Gauge(Transform& parent, const std::string& name, glm::vec2 pos, const char* art) {
+    MagicGauge g;
+    GameObject& icon = Panel(parent, name + "Icon", pos, {90, 90}, art);
+    g.slider = &menu_ui::Slider(icon.transform(), name + "Slider", {150, 0}, 200);
+    g.slider->SetMinValue(0.0f);
+    g.slider->SetMaxValue(100.0f);
+    g.slider->interactable = false;
+    icon.SetActive(false);
+    g.icon = &icon;
+    return g;
+}
+
+struct LevelUi {
+    GameObject* canvas = nullptr;
+    GameObject* uiPanel = nullptr;
+    GameObject* pauseButton = nullptr;
+    GameObject* mapButton = nullptr;
+    GameObject* cameraButton = nullptr;
+    GameObject* hintLine = nullptr;
+    GameObject* preloadScreen = nullptr;
+    ui::Text* loadingCaption = nullptr;
+    LevelManager* levelLabel = nullptr;
+    ScoreManager* score = nullptr;
+    ui::Slider* health = nullptr;
+    MagicGauge defence, water, map;
+    ui::Image* damageImage = nullptr;
+    LevelControls controls;
+    GameObject* initControls = nullptr;
+};
+
+LevelUi BuildHud(Scene& scene) {
+    LevelUi u;
+    GameObject& canvas = menu_ui::Canvas(scene, "LevelCanvas");
+    u.canvas = &canvas;
+    Transform& root = canvas.transform();
+
+    // The red flash of a hit lies under everything else.
+    GameObject& damage = menu_ui::Backdrop(root, "DamageImage", glm::vec4(0.0f));
+    u.damageImage = damage.GetComponent<ui::Image>();
+    u.damageImage->raycastTarget = false;
+
+    GameObject& panel = GameObject::Create("UI_Panel", &root);
+    panel.AddComponent<ui::RectTransform>().Stretch();
+    u.uiPanel = &panel;
+    Transform& hud = panel.transform();
+    u.score = &BuildScoreLabel(panel);
+
+    GameObject& healthIcon = Panel(hud, "HealthIcon", {-330, 470}, {80, 80}, "icon_health.png");
+    u.health = &menu_ui::Slider(healthIcon.transform(), "HealthSlider", {250, 0}, 400);
+    u.health->SetMinValue(0.0f);
+    u.health->SetMaxValue(100.0f);
+    u.health->SetValue(100.0f);
+    u.health->interactable = false;
+    u.defence = Gauge(hud, "Defence", {-840, 300}, "icon_shield.png");
+    u.water = Gauge(hud, "Water", {-840, 190}, "icon_water.png");
+    u.map = Gauge(hud, "Map", {-840, 80}, "icon_map.png");
+
+    ui::Text& level = Label(hud, "LevelLabel", {560, 470}, {360, 80}, 44);
+    level.alignment = ui::TextAnchor::MiddleRight;
+    u.levelLabel = &level.gameObject().AddComponent<LevelManager>();
+
+    // The in-level buttons sit in the top right, out of the controls' corner.
+    u.pauseButton = &Button(root, "PauseButton", {880, 460}, {120, 120}, "button_pause.png").gameObject();
+    u.mapButton = &Button(root, "MapButton", {740, 460}, {120, 120}, "button_map.png").gameObject();
+    u.mapButton->SetActive(false);
+    u.cameraButton = &Button(root, "CameraButton", {880, 310}, {120, 120}, "button_photo.png").gameObject();
+
+    GameObject& hint = Panel(root, "HintLine", {0, -330}, {1300, 120}, "panel_dark.png");
+    ui::Text& hintText = Label(hint.transform(), "HintText", {0, 0}, {1240, 110}, 44);
+    hintText.color = {1.0f, 0.97f, 0.86f, 1.0f};
+    hint.SetActive(false);
+    u.hintLine = &hint;
+
+    u.controls = BuildLevelControls(canvas, u.cameraButton);
+    u.initControls = &BuildInitControlsPanel(canvas, &panel, u.pauseButton);
+
+    GameObject& preload = menu_ui::Backdrop(root, "PreloadScreen", glm::vec4(0.16f, 0.28f, 0.17f, 1.0f));
+    u.loadingCaption = &Label(preload.transform(), "LoadingCaption", {0, 0}, {1000, 120}, 64);
+    preload.SetActive(false);
+    u.preloadScreen = &preload;
+    return u;
+}
+
+struct PauseUi {
+    GameObject* menu = nullptr;
+    GameObject* preload = nullptr;
+    ui::Text* preloadText = nullptr;
+    GameObject* mapUI = nullptr;
+    GameObject* photoPanel = nullptr;
+    ui::RawImage* photoImage = nullptr;
+    ui::Button* continueButton = nullptr;
+    ui::Button* restartButton = nullptr;
+    ui::Button* exitButton = nullptr;
+    ui::Button* mapClose = nullptr;
+    ui::Button* share = nullptr;
+    ui::Button* closePhoto = nullptr;
+    ui::Text *pauseCaption = nullptr, *continueCaption = nullptr, *restartCaption = nullptr, *exitCaption = nullptr,
+             *musicCaption = nullptr, *effectsCaption = nullptr, *controlCaption = nullptr;
+    Settings* settings = nullptr;
+};
+
+PauseUi BuildPauseUi(Scene& scene) {
+    PauseUi p;
+    GameObject& canvas = menu_ui::Canvas(scene, "PauseCanvas", 10);
+    Transform& root = canvas.transform();
+
+    GameObject& menu = Panel(root, "PauseMenu", {0, 0}, {1600, 940});
+    Transform& mt = menu.transform();
+    p.pauseCaption = &Label(mt, "PauseCaption", {0, 400}, {1000, 90}, 64);
+    p.musicCaption = &Label(mt, "MusicCaption", {-500, 300}, {400, 80});
+    p.effectsCaption = &Label(mt, "EffectsCaption", {-500, 200}, {400, 80});
+    p.controlCaption = &Label(mt, "ControlCaption", {0, 80}, {1000, 70});
+    p.settings = &BuildSettingsPanel(mt);
+    p.continueButton = &Button(mt, "ContinueButton", {-450, -330}, {400, 120}, "button_wide.png", &p.continueCaption);
+    p.restartButton = &Button(mt, "RestartButton", {0, -330}, {400, 120}, "button_wide.png", &p.restartCaption);
+    p.exitButton = &Button(mt, "ExitButton", {450, -330}, {400, 120}, "button_wide.png", &p.exitCaption);
+    menu.SetActive(false);
+    p.menu = &menu;
+
+    // The map view's frame over the overhead camera, with its way back.
+    GameObject& mapUI = GameObject::Create("MapUI", &root);
+    mapUI.AddComponent<ui::RectTransform>().Stretch();
+    p.mapClose = &Button(mapUI.transform(), "MapClose", {860, 440}, {130, 130}, "button_close.png");
+    mapUI.SetActive(false);
+    p.mapUI = &mapUI;
+
+    GameObject& photo = Panel(root, "PhotoPanel", {0, 0}, {1500, 960});
+    GameObject& image = GameObject::Create("PhotoImage", &photo.transform());
+    auto& rect = image.AddComponent<ui::RectTransform>();
+    rect.sizeDelta = {1280, 720};
+    rect.anchoredPosition = {0, 60};
+    p.photoImage = &image.AddComponent<ui::RawImage>();
+    p.share = &Button(photo.transform(), "ShareButton", {-160, -390}, {140, 140}, "button_share.png");
+    p.closePhoto = &Button(photo.transform(), "ClosePhoto", {160, -390}, {140, 140}, "button_close.png");
+    photo.SetActive(false);
+    p.photoPanel = &photo;
+
+    GameObject& preload = Panel(root, "PausePreload", {0, 0}, {900, 400});
+    p.preloadText = &Label(preload.transform(), "PreloadText", {0, 0}, {800, 100}, 56);
+    preload.SetActive(false);
+    p.preload = &preload;
+    return p;
+}
+
+}  // namespace
+
+void BuildLevel(SceneBuild& build) {
+    Scene& scene = build.scene();
+    const bool direct = GameManager::Instance() == nullptr;
+    EnsurePersistentObjects(scene);
+    const std::shared_ptr<AudioMixerGroup> effects = MixerGroup("Effects");
+    ForestLight(scene);
+    AddEventManager(scene);
+    AddSceneMusic(scene, "level.ogg", false);
+
+    // Dormant until every reference is set; the scene wakes as a whole when it is switched in.
+    GameObject& gc = AddSceneController(scene);
+    gc.SetActive(false);
+    if (direct && DirectStart::level > 0) gc.AddComponent<DirectLevelStart>().level = DirectStart::level;
+    LevelController& level = gc.AddComponent<LevelController>();
+
+    LevelKindObjects templates = BuildLevelTemplates(scene);
+    FitPlayTemplates(scene, templates, effects);
+    const LevelKindObjects groups = BuildLevelGroups(scene);
+    AssignLevelObjects(level, templates, groups);
+
+    GameObject& dust = scene.CreateObject(Constants::OBJ_PATH_FALLDUST);
+    ParticleSystem& dustParticles = dust.AddComponent<ParticleSystem>();
+    dustParticles.startColor = {0.62f, 0.52f, 0.36f, 0.8f};
+    dustParticles.startSize = {0.3f, 0.6f};
+    dustParticles.startSpeed = {0.5f, 1.5f};
+    dustParticles.gravityModifier = 0.05f;
+    dustParticles.bursts.push_back({0.0f, 30});
+
+    // The cameras come first: the screen's behaviours find the main camera when they wake.
+    GameObject& camera = BuildLevelCamera(scene, nullptr);
+    camera.transform().SetPosition(kPlayingViewPosition);
+    camera.transform().SetEulerAngles(kPlayingViewRotation);
+    Camera& mainCamera = *camera.GetComponent<Camera>();
+    mainCamera.fieldOfView = 55.0f;
+    mainCamera.farClipPlane = 150.0f;
+    mainCamera.backgroundColor = {0.70f, 0.82f, 0.74f, 1.0f};   // a pale green-gold sky through the haze
+    camera.AddComponent<BlurEffect>().SetEnabled(false);
+    FollowPlayer& follow = *camera.GetComponent<FollowPlayer>();
+    follow.minY = 2.0f;
+    follow.maxY = 14.0f;
+    GameObject& mapCamera = BuildLevelMapCamera(scene);
+    LevelUi hud = BuildHud(scene);
+    camera.GetComponent<CameraFly>()->hint = hud.hintLine;
+    PauseUi pause = BuildPauseUi(scene);
+
+
+    // The character: the template carries every scene reference, then one copy stands at the start.
+    GameObject& playerTpl = BuildPlayerTemplate(scene, effects);
+    // The opening close-up looks at the character from its right (towards -x), so its view
+    // point sits there, whether or not the model brought one.
+    if (Transform* viewCam = playerTpl.transform().Find("ViewCam"))
+        viewCam->SetLocalPosition(kViewCamPosition);
+    else
+        AddViewCam(playerTpl, kViewCamPosition);
+    PlayerController& pc = *playerTpl.GetComponent<PlayerController>();
+    AttachControls(pc, hud.controls);
+    pc.cameraButton = hud.cameraButton;
+    pc.pauseButton = hud.pauseButton;
+    pc.mapButton = hud.mapButton;
+    pc.scoreManager = hud.score;
+    pc.defenceIcon = hud.defence.icon;
+    pc.defenceSlider = hud.defence.slider;
+    pc.waterIcon = hud.water.icon;
+    pc.waterSlider = hud.water.slider;
+    pc.mapIcon = hud.map.icon;
+    pc.mapSlider = hud.map.slider;
+    pc.jumpEffect = &BuildJumpEffectTemplate(scene);
+    pc.amanitaFoodEffectTemplate = &BuildFoodEffectTemplate(scene, Constants::FOOD_TYPE_AMANITA, effects);
+    pc.boletusFoodEffectTemplate = &BuildFoodEffectTemplate(scene, Constants::FOOD_TYPE_BOLETUS, effects);
+    pc.appleFoodEffectTemplate = &BuildFoodEffectTemplate(scene, Constants::FOOD_TYPE_APPLE, effects);
+    pc.pearFoodEffectTemplate = &BuildFoodEffectTemplate(scene, Constants::FOOD_TYPE_PEAR, effects);
+    pc.waterEffect = &BuildWaterEffect(playerTpl);
+    MagicEffectParts magic = BuildMagicEffect(playerTpl, effects);
+    pc.magicEffect = magic.effect;
+    pc.magicAudio = magic.audio;
+    PlayerHealth& health = *playerTpl.GetComponent<PlayerHealth>();
+    health.healthSlider = hud.health;
+    health.defenceSlider = hud.defence.slider;
+    health.waterSlider = hud.water.slider;
+    health.mapSlider = hud.map.slider;
+    health.defenceIcon = hud.defence.icon;
+    health.waterIcon = hud.water.icon;
+    health.mapIcon = hud.map.icon;
+    health.mapButton = hud.mapButton;
+    health.damageImage = hud.damageImage;
+    GameObject& player = Instantiate(playerTpl, kPlayerStart, glm::quat(1, 0, 0, 0));
+    player.SetName("Player");
+
+    GameObject& exit = BuildExitHole(scene);
+    // Parked out of reach until the level's record moves it: at the start it would end the
+    // level on the first physics step.
+    exit.transform().SetPosition(kExitParking);
+    GoalManager& goal = AttachGoal(exit, effects);
+
+    // Pause menu, map view and photo mode.
+    GameObject& pauseObject = scene.CreateObject("PauseManager");
+    pauseObject.SetActive(false);
+    PauseManager& pm = pauseObject.AddComponent<PauseManager>();
+    pm.settings = pause.menu;
+    pm.joyStick = hud.controls.joystickObject;
+    pm.buttons = hud.controls.buttonsObject;
+    pm.directionalSpot = hud.controls.dirSpot;
+    pm.directionLine = hud.controls.dirLine;
+    pm.UI_Panel = hud.uiPanel;
+    pm.pauseButton = hud.pauseButton;
+    pm.photoButton = hud.cameraButton;
+    pm.mapButton = hud.mapButton;
+    pm.mapUI = pause.mapUI;
+    pm.mapEffect = pause.mapUI;
+    pm.mapCamera = mapCamera.GetComponent<Camera>();
+    pm.mainCamera = &mainCamera;
+    if (GameObject* env = scene.FindRoot("Environment")) {
+        if (Transform* f = env->transform().Find("Flowers")) pm.flowers = &f->gameObject();
+        if (Transform* g = env->transform().Find("Grass")) pm.grasses = &g->gameObject();
+    }
+    pm.foods = level.foods;
+    pm.player = &player;
+    pm.exit = &exit;
+    pm.preloadPanel = pause.preload;
+    pm.preloadText = pause.preloadText;
+    pm.playerHealth = player.GetComponent<PlayerHealth>();
+    pm.pauseCaption = pause.pauseCaption;
+    pm.continueCaption = pause.continueCaption;
+    pm.restartCaption = pause.restartCaption;
+    pm.exitCaption = pause.exitCaption;
+    pm.musicCaption = pause.musicCaption;
+    pm.effectsCaption = pause.effectsCaption;
+    pm.controlCaption = pause.controlCaption;
+    pm.touchCaption = pause.settings->touchToggle->label();
+    pm.joyCaption = pause.settings->joystickToggle->label();
+    pm.gyroCaption = pause.settings->gyroToggle->label();
+    pm.buttonsCaption = pause.settings->buttonsToggle->label();
+    pm.leftCaption = pause.settings->leftToggle->label();
+    pm.rightCaption = pause.settings->rightToggle->label();
+    PauseManager* pmp = &pm;
+    Wired(*hud.pauseButton->GetComponent<ui::Button>(), [pmp] { pmp->PauseGame(); });
+    Wired(*hud.mapButton->GetComponent<ui::Button>(), [pmp] { pmp->MapButtonClicked(); });
+    Wired(*pause.mapClose, [pmp] { pmp->Continue(); });
+    Wired(*pause.continueButton, [pmp] { pmp->Continue(); });
+    Wired(*pause.restartButton, [pmp] { pmp->ReloadLevel(); });
+    Wired(*pause.exitButton, [pmp] { pmp->QuitLevel(); });
+    player.GetComponent<PlayerHealth>()->pauseManager = pmp;
+    goal.pauseManager = pmp;
+
+    PhotoCamera& photo = camera.AddComponent<PhotoCamera>();
+    photo.photoPanel = pause.photoPanel;
+    photo.photoImage = pause.photoImage;
+    photo.pauseManager = pmp;
+    PhotoCamera* ph = &photo;
+    Wired(*hud.cameraButton->GetComponent<ui::Button>(), [ph] { ph->TakeAPic(); });
+    Wired(*pause.share, [ph] { ph->SharePhoto(); });
+    Wired(*pause.closePhoto, [ph] { ph->ClosePhotoPanel(); });
+
+    level.player = &player;
+    level.holeExit = &exit;
+    level.preloadScreen = hud.preloadScreen;
+    level.levelManager = hud.levelLabel;
+    level.loadingCaption = hud.loadingCaption;
+    level.pauseCaption = pause.pauseCaption;
+    level.musicCaption = pause.musicCaption;
+    level.soundCaption = pause.effectsCaption;
+    level.controlCaption = pause.controlCaption;
+    level.continueCaption = pause.continueCaption;
+    level.reloadCaption = pause.restartCaption;
+    level.quitCaption = pause.exitCaption;
+    const CaptionFonts fonts = CaptionFonts::Defaults();
+    level.normalFont = fonts.normalFont;
+    level.cnFont = fonts.cnFont;
+    level.jaFont = fonts.jaFont;
+    level.koFont = fonts.koFont;
+
+    // Once the level stands: the navmesh the bears and wolves walk, and the camera's bounds.
+    LevelReady& ready = gc.AddComponent<LevelReady>();
+    ready.camera = &follow;
+    hud.preloadScreen->AddComponent<LevelReadyWatch>().ready = &ready;
+
+    pauseObject.SetActive(true);
+    gc.SetActive(true);
+}
+
+}  // namespace mt

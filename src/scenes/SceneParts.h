@@ -1,0 +1,12 @@
+#pragma once
+
+namespace mt {
+
+class SceneBuild;
+
+// The build functions of the game's scenes, one file each.
+void BuildMainMenu(SceneBuild& build);
+void BuildGameOver(SceneBuild& build);
+void BuildLevel(SceneBuild& build);
+
+}  // namespace mt

@@ -1,0 +1,194 @@
+// The game played headless from its first scene, as a player would: menu, map, the first
+// level's comic, the level itself steered with the on-screen stick, and the game-over screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/Constants.h"
+#include "core/CoreWorld.h"
+#include "core/GameManager.h"
+#include "level/LevelController.h"
+#include "outcome/ScoreManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/render/Screen.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Files.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "player/FoodPickup.h"
+#include "player/Joystick.h"
+#include "player/PlayerController.h"
+#include "scenes/GameScenes.h"
+#include "scenes/LevelReady.h"
+
+namespace mt::test {
+namespace {
+
+class GameFlow : public CoreWorld {
+public:
+    GameFlow() {
+        Screen::SetSize(1920, 1080);
+        InputFeed::SetScreenSize({1920, 1080});
+        Files::SetPackagedDataPath(MT_TEST_ASSETS);
+        analytics = std::make_shared<CaptureAnalytics>();
+        engine().SetService<IAnalytics>(analytics);
+        RegisterGameScenes();
+    }
+
+    std::string Scene() const { return SceneManager::activeSceneName(); }
+    bool StepUntilScene(const std::string& name, int maxFrames = 1200) {
+        return StepUntil([&] { return Scene() == name; }, maxFrames);
+    }
+    GameObject& Object(const std::string& path) {
+        GameObject* o = GameObject::Find(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    // A tap on a button as the player makes it: only a shown, interactable button answers.
+    void Press(const std::string& path) {
+        GameObject& o = Object(path);
+        auto* b = o.GetComponent<ui::Button>();
+        if (!b || !o.activeInHierarchy() || !b->IsInteractable()) throw std::runtime_error("cannot press " + path);
+        b->onClick.Invoke();
+        Step();
+    }
+
+    // A tap on a toggle: only a shown, interactable one answers.
+    void Switch(const std::string& path) {
+        GameObject& o = Object(path);
+        auto* t = o.GetComponent<ui::Toggle>();
+        if (!t || !o.activeInHierarchy() || !t->IsInteractable()) throw std::runtime_error("cannot switch " + path);
+        t->SetIsOn(true);
+        Step();
+    }
+
+    // Holds the stick towards world point `to` (screen right is world x, screen up world z)
+    // for one physics step. The stick is pressed once and dragged from then on.
+    void StickTowards(Joystick& stick, glm::vec3 to) {
+        const glm::vec3 from = player->transform().position();
+        glm::vec2 d(to.x - from.x, to.z - from.z);
+        if (glm::length(d) > 1e-3f) d = glm::normalize(d);
+        const glm::vec2 rest(stick.m_StartPos);
+        if (!pressing_) {
+            InputFeed::PointerDown(0, rest);
+            Step();
+            pressing_ = true;
+        }
+        InputFeed::PointerMove(0, rest + d * float(stick.MovementRange));
+        StepPhysics(1);
+    }
+    void ReleaseStick(Joystick& stick) {
+        if (!pressing_) return;
+        InputFeed::PointerUp(0, glm::vec2(stick.m_StartPos));
+        Step();
+        pressing_ = false;
+    }
+    // Drives along the navmesh path to `target` until `done`; the bot plans, the stick steers.
+    bool DriveTo(Joystick& stick, glm::vec3 target, const std::function<bool()>& done, int maxSteps) {
+        auto& nav = engine().Module<NavigationWorld>();
+        std::vector<glm::vec3> corners;
+        for (int i = 0; i < maxSteps; ++i) {
+            if (done()) {
+                ReleaseStick(stick);
+                return true;
+            }
+            if (i % 25 == 0) nav.CalculatePath(player->transform().position(), target, corners);
+            glm::vec3 next = target;
+            const glm::vec3 p = player->transform().position();
+            for (const glm::vec3& c : corners)
+                if (glm::length(glm::vec2(c.x - p.x, c.z - p.z)) > 0.8f) {
+                    next = c;
+                    break;
+                }
+            StickTowards(stick, next);
+        }
+        ReleaseStick(stick);
+        return done();
+    }
+
+    std::shared_ptr<CaptureAnalytics> analytics;
+    GameObject* player = nullptr;
+
+private:
+    bool pressing_ = false;
+};
+
+std::vector<FoodPickup*> Foods() {
+    std::vector<FoodPickup*> out;
+    if (GameObject* foods = GameObject::Find("Environment/Foods"))
+        for (FoodPickup* f : foods->GetComponentsInChildren<FoodPickup>())
+            if (!f->gameObject().destroyed()) out.push_back(f);
+    return out;
+}
+
+TEST(GameFlowTest, FromTheMenuThroughTheFirstLevelToTheGameOverScreen) {
+    GameFlow game;
+    SceneManager::LoadScene(Constants::SCENE_MAIN);
+    game.Step(3);
+    ASSERT_EQ(game.Scene(), "MainMenu");
+    EXPECT_EQ(game.CountLive<GameManager>(), 1);
+    GameManager* gm = GameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_NE(gm->mixer, nullptr);
+    EXPECT_EQ(gm->currLevel, 1);
+
+    // The level scene, as the map's play button loads it for level 1 after the comic.
+    SceneManager::LoadSceneAsync(Constants::SCENE_LEVEL);
+    ASSERT_TRUE(game.StepUntilScene("Level"));
+    EXPECT_EQ(game.CountLive<GameManager>(), 1);
+    auto* ready = GameObject::FindWithTag("GameController")->GetComponent<LevelReady>();
+    ASSERT_NE(ready, nullptr);
+    ASSERT_TRUE(game.StepUntil([&] { return ready->built(); }, 600)) << "the level never finished building";
+
+    // Built from Level001.dat: the foods' points are the level's total, and the start was reported.
+    int total = 0;
+    for (FoodPickup* f : Foods()) total += f->scorePoints;
+    ASSERT_GT(total, 0);
+    EXPECT_EQ(gm->getTotalLevelScore(), total);
+    ASSERT_EQ(game.analytics->Count(Constants::ANALYTIC_EVENT_LEVEL_START), 1);
+    EXPECT_TRUE(game.log().Contains(LogLevel::Info, "TOTAL score = " + std::to_string(total)));
+    ASSERT_NE(game.engine().Module<NavigationWorld>().navMesh(), nullptr);
+
+    // Level 1 asks for the control first: the stick, then OK starts the tour and then play.
+    game.player = GameObject::FindWithTag("Player");
+    ASSERT_NE(game.player, nullptr);
+    auto* pc = game.player->GetComponent<PlayerController>();
+    ASSERT_TRUE(game.Object("LevelCanvas/InitControls/InitControlsPanel").activeInHierarchy());
+    game.Switch("LevelCanvas/InitControls/InitControlsPanel/Toggles/Joystick");
+    EXPECT_EQ(gm->inputType, Constants::INPUT_TYPE_JOYSTICK);
+    game.Press("LevelCanvas/InitControls/InitControlsPanel/OKButton");
+    ASSERT_TRUE(game.StepUntil([&] { return !pc->paused; }, 1200)) << "play never started after the tour";
+    Joystick* stick = game.Object("LevelCanvas/Joystick").GetComponentInChildren<Joystick>();
+    ASSERT_NE(stick, nullptr);
+    ASSERT_TRUE(stick->gameObject().activeInHierarchy());
+
+    // Roll to the nearest food and eat it.
+    std::vector<FoodPickup*> foods = Foods();
+    const glm::vec3 start = game.player->transform().position();
+    auto nearest = *std::min_element(foods.begin(), foods.end(), [&](FoodPickup* a, FoodPickup* b) {
+        return glm::length(a->transform().position() - start) < glm::length(b->transform().position() - start);
+    });
+    const glm::vec3 foodAt = nearest->transform().position();
+    ScoreManager* score = GameObject::Find("LevelCanvas/UI_Panel/Score")->GetComponent<ScoreManager>();
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->score, 0);
+    ASSERT_TRUE(game.DriveTo(*stick, foodAt, [&] { return score->score > 0; }, 3000))
+        << "never ate the food at " << foodAt.x << ", " << foodAt.z;
+    EXPECT_GT(score->score, 0);
+
+    // Then on to the exit, which opens the game-over screen.
+    GameObject* exit = GameObject::Find("Environment/Exit/exit");
+    ASSERT_NE(exit, nullptr);
+    const glm::vec3 exitAt = exit->transform().position();
+    ASSERT_TRUE(game.DriveTo(*stick, exitAt, [&] { return gm->gameResult == Constants::RESULT_VICTORY; }, 6000))
+        << "never reached the exit at " << exitAt.x << ", " << exitAt.z;
+    ASSERT_TRUE(game.StepUntilScene("GameOver", 600));
+    EXPECT_EQ(game.CountLive<GameManager>(), 1);
+}
+
+}  // namespace
+}  // namespace mt::test
