@@ -24,11 +24,13 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 const char* AppUsage() {
-    return "usage: mossytrail [--headless] [--frames N] [--frame-time SECONDS] [--seed N] [--scene NAME]\n"
+    return "usage: mossytrail [--headless] [--frames N] [--frame-time SECONDS] [--seed N] [--scene NAME] [--level N]\n"
            "                  [--screenshot FILE.png] [--record FILE] [--replay FILE] [--input-script FILE]\n"
            "                  [--state-out FILE] [--no-vsync]\n"
            "  --headless         no window and no GPU; fixed frame durations\n"
            "  --frames N         stop after N frames (a replay stops at its end)\n"
+           "  --scene NAME       start in MainMenu (default), Map, Comics, Level, GameOver or Demo\n"
+           "  --level N          the level (1..50) that a run started on Level builds\n"
            "  --screenshot FILE  write the last frame as PNG (needs the window)\n"
            "  --record FILE      write every input event, the frame durations and the seed\n"
            "  --replay FILE      play a recording back instead of the devices (same seed, same durations)\n"
@@ -70,6 +72,11 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             auto v = value("--scene");
             if (!v) return std::nullopt;
             o.firstScene = *v;
+        } else if (a == "--level") {
+            auto v = value("--level");
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, o.level) || o.level < 1 || o.level > 50)
+                return error = "--level needs a level number from 1 to 50", std::nullopt;
         } else if (a == "--screenshot") {
             auto v = value("--screenshot");
             if (!v) return std::nullopt;

@@ -12,6 +12,7 @@ struct AppOptions {
     std::uint64_t seed = 0;
     bool seedSet = false;
     std::string firstScene;
+    int level = 0;                   // the level a run opened on "Level" builds (0: the stored one)
     std::string screenshot;
     std::string record;
     std::string replay;

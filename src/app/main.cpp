@@ -25,6 +25,8 @@
 #include "platform/render/Window.h"
 #include "platform/services/Files.h"
 #include "scenes/DemoScene.h"
+#include "scenes/GameScenes.h"
+#include "scenes/SceneCommon.h"
 
 namespace {
 
@@ -192,7 +194,9 @@ int main(int argc, char** argv) {
         }
         mt::SceneManager::Register("Empty", [](mt::SceneBuild&) {});
         mt::RegisterDemoScene();
-        mt::SceneManager::LoadScene(options->firstScene.empty() ? "Demo" : options->firstScene);
+        mt::RegisterGameScenes();
+        mt::DirectStart::level = options->level;
+        mt::SceneManager::LoadScene(options->firstScene.empty() ? "MainMenu" : options->firstScene);
 
         rc = window ? RunWindowed(engine, input, session, *options, *window)
                     : RunHeadless(engine, input, session, *options);

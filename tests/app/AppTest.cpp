@@ -44,7 +44,7 @@ TEST(AppTest, WithoutADisplayTheWindowedGameSaysSoAndExits) {
 TEST(AppTest, ScreenshotOfTheDemoShowsTheSceneAndTheCornerCamera) {
     std::string png = Dir() + "/demo.png";
     std::remove(png.c_str());
-    int rc = RunGame(kOffscreen, "--frames 8 --seed 5 --no-vsync --screenshot '" + png + "'", "shot.log");
+    int rc = RunGame(kOffscreen, "--scene Demo --frames 8 --seed 5 --no-vsync --screenshot '" + png + "'", "shot.log");
     if (rc == kNoDisplay) GTEST_SKIP() << Read(Dir() + "/shot.log");
     ASSERT_EQ(rc, 0) << Read(Dir() + "/shot.log");
     std::ifstream in(png, std::ios::binary);
@@ -82,13 +82,13 @@ TEST(AppTest, RecordedSessionReplaysHeadlessToTheSameState) {
                                         "60 down 0 300 200\n61 up 0 300 200\n"
                                         "70 key_down Right\n100 key_up Right\n";
     int rc = RunGame(kOffscreen,
-                 "--seed 99 --frames 150 --no-vsync --input-script script.txt --record rec.txt --state-out live.txt",
+                 "--scene Demo --seed 99 --frames 150 --no-vsync --input-script script.txt --record rec.txt --state-out live.txt",
                  "live.log");
     if (rc == kNoDisplay) GTEST_SKIP() << Read(d + "/live.log");
     ASSERT_EQ(rc, 0) << Read(d + "/live.log");
-    ASSERT_EQ(RunGame("", "--headless --replay rec.txt --state-out replay1.txt", "r1.log"), 0) << Read(d + "/r1.log");
-    ASSERT_EQ(RunGame("", "--headless --replay rec.txt --state-out replay2.txt", "r2.log"), 0);
-    ASSERT_EQ(RunGame("", "--headless --seed 99 --frames 150 --state-out idle.txt", "idle.log"), 0);
+    ASSERT_EQ(RunGame("", "--headless --scene Demo --replay rec.txt --state-out replay1.txt", "r1.log"), 0) << Read(d + "/r1.log");
+    ASSERT_EQ(RunGame("", "--headless --scene Demo --replay rec.txt --state-out replay2.txt", "r2.log"), 0);
+    ASSERT_EQ(RunGame("", "--headless --scene Demo --seed 99 --frames 150 --state-out idle.txt", "idle.log"), 0);
 
     std::string live = Read(d + "/live.txt"), r1 = Read(d + "/replay1.txt"), r2 = Read(d + "/replay2.txt");
     ASSERT_FALSE(live.empty());
