@@ -78,7 +78,9 @@ TEST(LevelExportXml, KindElementWithItsExactWhitespaceAndOnlyDirectChildren) {
 }
 
 TEST(LevelExportXml, RandomExportMarksScalesAndTreeTilts) {
-    test::LevelWorld world;
+    // One world at a time: the second level opens after the first is gone.
+    auto firstWorld = std::make_unique<test::LevelWorld>();
+    test::LevelWorld& world = *firstWorld;
     LevelController& c = world.OpenLevel(7);
     c.CreateBinObjectsByName(test::Array({Record(ObjectType::swamps, {1, 0, 1}, {0, 0, 0})}), ObjectType::swamps);
     LevelObject log = Record(ObjectType::logs, {2, 0, 2});
@@ -97,6 +99,7 @@ TEST(LevelExportXml, RandomExportMarksScalesAndTreeTilts) {
               std::string::npos) << *text;
 
     // Read back, every read gives a new variation within the marked ranges.
+    firstWorld.reset();
     test::LevelWorld again;
     LevelController& c2 = again.OpenLevel(7);
     ASSERT_TRUE(c2.LoadLevelFromXMLText(LevelExport::WrapForReading(*text)));
@@ -107,7 +110,9 @@ TEST(LevelExportXml, RandomExportMarksScalesAndTreeTilts) {
 }
 
 TEST(LevelExportXml, ExportReadBackAndExportedAgainIsTheSameText) {
-    test::LevelWorld world;
+    // One world at a time: the second level opens after the first is gone.
+    auto firstWorld = std::make_unique<test::LevelWorld>();
+    test::LevelWorld& world = *firstWorld;
     LevelController& c = world.OpenLevel(7);
     LevelObject cube = Record(ObjectType::cubes, {-10, 0, 4});
     cube.scaleX = 4, cube.scaleY = 0.5f, cube.scaleZ = 3;
@@ -126,6 +131,7 @@ TEST(LevelExportXml, ExportReadBackAndExportedAgainIsTheSameText) {
     ASSERT_TRUE(first);
     EXPECT_EQ(*first, exp.data);
 
+    firstWorld.reset();
     test::LevelWorld again;
     LevelController& c2 = again.OpenLevel(7);
     ASSERT_TRUE(c2.LoadLevelFromXMLText(LevelExport::WrapForReading(*first)));
@@ -188,7 +194,9 @@ TEST(LevelExportBinary, InactiveChildrenLeaveAbsentSlotsAtTheEnd) {
 }
 
 TEST(LevelExportBinary, WrittenFileReadsBackIdenticallyAndRebuildsTheSameLevel) {
-    test::LevelWorld world;
+    // One world at a time: the second level opens after the first is gone.
+    auto firstWorld = std::make_unique<test::LevelWorld>();
+    test::LevelWorld& world = *firstWorld;
     LevelController& c = world.OpenLevel(12);
     GameLevelBinHolder source = test::RichLevel();
     for (const BinaryLevelKind& kind : kBinaryLevelBuildOrder) c.CreateBinObjectsByName(source.*kind.array, kind.type);
@@ -232,6 +240,7 @@ TEST(LevelExportBinary, WrittenFileReadsBackIdenticallyAndRebuildsTheSameLevel) 
         for (const auto& slot : *(*exported.*kind.array)) EXPECT_EQ(slot->id != 0, kind.type == ObjectType::hints);
 
     // The direct reader builds the file in a fresh level; exporting that gives the same records.
+    firstWorld.reset();
     test::LevelWorld again;
     LevelController& c2 = again.OpenLevel(12);
     Files::CreateDirectories((again.levelDir / "Resources" / "Levels").string());
