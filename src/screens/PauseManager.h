@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "level/LevelExport.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Sequence.h"
@@ -95,6 +96,15 @@ public:
     void EnableAllUI(bool var);
     void EnableUIElements(bool var);
     void ActivateSettings(bool val);
+
+    // ---- level export (level helper's block): handlers for authoring controls a scene may bind;
+    // the game's own flow never calls them. The work is LevelExport's (src/level).
+    using Rotation = LevelExport::Rotation;
+    LevelExport levelExport;   // the exports' working state and the data path they write below
+    void SaveLevelBinary();
+    void SaveLevelAssets();
+    void WriteLevelMap();
+    void WriteRnadomLevelMap();
 
     // ---- timed sequences
     // After `wait` game seconds: time scale 0 when pausing, 1 otherwise.

@@ -11,6 +11,7 @@
 #include "level/SampleLevels.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/Files.h"
+#include "screens/PauseManager.h"
 
 namespace mt {
 namespace {
@@ -300,6 +301,28 @@ TEST(LevelExportBinary, AssetExportListsEveryKindWithoutMessageIds) {
     EXPECT_EQ(assets->hints[0].id, 0);
     EXPECT_EQ(assets->firs.size(), world.Count("Environment/Trees/Firs"));
     EXPECT_EQ(assets->holeexits.size(), 1u);
+}
+
+TEST(LevelExportBinary, PauseMenuExportsTheCurrentLevelBelowTheDataPath) {
+    test::LevelWorld world;
+    PauseManager* pause = nullptr;
+    LevelController& c = world.OpenLevel(12, [&](Scene& scene) {
+        pause = &scene.CreateObject("PauseManager").AddComponent<PauseManager>();
+    });
+    // Built from another level's file: the name comes from the current level alone.
+    GameLevelBinHolder other = test::RichLevel();
+    other.levelNo = 3;
+    for (const BinaryLevelKind& kind : kBinaryLevelBuildOrder) c.CreateBinObjectsByName(other.*kind.array, kind.type);
+    pause->levelExport.dataPath = world.levelDir.string();
+    pause->SaveLevelBinary();
+    const BinaryLevelResult read = ReadBinaryLevelFile((world.levelDir / "Resources/Levels/Level012.dat").string());
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(read.holder->levelNo, 12);
+    pause->WriteLevelMap();
+    pause->WriteRnadomLevelMap();
+    EXPECT_TRUE(Files::Exists((world.levelDir / "SaveData.xml").string()));
+    EXPECT_TRUE(Files::Exists((world.levelDir / "SaveDataRand.xml").string()));
+    EXPECT_EQ(world.log().Count("File written."), 2);
 }
 
 // ---- random placement --------------------------------------------------------------------------
