@@ -97,7 +97,7 @@ public:
     void EnableUIElements(bool var);
     void ActivateSettings(bool val);
 
-    // ---- level export (level helper's block): handlers for authoring controls a scene may bind;
+    // ---- level export: handlers for authoring controls a scene may bind;
     // the game's own flow never calls them. The work is LevelExport's (src/level).
     using Rotation = LevelExport::Rotation;
     LevelExport levelExport;   // the exports' working state and the data path they write below

@@ -184,6 +184,14 @@ TEST(LevelBuilder, CaptionsAreLocalisedAndTakeTheLanguagesFont) {
     }
 }
 
+TEST(LevelBuilder, AnyStateChangeDuringTheLevelSetsTheGameState) {
+    test::LevelWorld world;
+    world.OpenLevel(7);
+    GameManager& gm = *GameManager::Instance();
+    gm.SetGameState(GameState::PAUSED);
+    EXPECT_EQ(gm.gameState, GameState::GAME);
+}
+
 // ---- the load sequence -------------------------------------------------------------------------
 
 TEST(LevelLoad, ShippedFileIsBuiltKindByKindThenTheLevelStarts) {
