@@ -34,6 +34,8 @@ void BuildGameOver(SceneBuild& build) {
 
 void RegisterGameScenes() {
     SceneManager::Register(Constants::SCENE_MAIN, BuildMainMenu);
+    SceneManager::Register(Constants::SCENE_MAP, BuildMap);
+    SceneManager::Register(Constants::SCENE_INTRO, BuildComics);
     SceneManager::Register(Constants::SCENE_LEVEL, BuildLevel);
     SceneManager::Register(Constants::SCENE_OVER, BuildGameOver);
 }

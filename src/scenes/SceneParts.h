@@ -8,5 +8,7 @@ class SceneBuild;
 void BuildMainMenu(SceneBuild& build);
 void BuildGameOver(SceneBuild& build);
 void BuildLevel(SceneBuild& build);
+void BuildMap(SceneBuild& build);
+void BuildComics(SceneBuild& build);
 
 }  // namespace mt

@@ -136,9 +136,15 @@ TEST(GameFlowTest, FromTheMenuThroughTheFirstLevelToTheGameOverScreen) {
     ASSERT_NE(gm->mixer, nullptr);
     EXPECT_EQ(gm->currLevel, 1);
 
-    // The level scene, as the map's play button loads it for level 1 after the comic.
-    SceneManager::LoadSceneAsync(Constants::SCENE_LEVEL);
-    ASSERT_TRUE(game.StepUntilScene("Level"));
+    // The map, then play: level 1 opens with the comic, which loads the level when it ends.
+    game.Press("MenuCanvas/MapButton");
+    ASSERT_TRUE(game.StepUntilScene("Map"));
+    EXPECT_EQ(game.CountLive<GameManager>(), 1);
+    game.Step(2);
+    game.Press("MapCanvas/PlayButton");
+    ASSERT_TRUE(game.StepUntilScene("Comics"));
+    EXPECT_EQ(gm->currLevel, 1);
+    ASSERT_TRUE(game.StepUntilScene("Level", 60 * 60)) << "the comic never handed over to the level";
     EXPECT_EQ(game.CountLive<GameManager>(), 1);
     auto* ready = GameObject::FindWithTag("GameController")->GetComponent<LevelReady>();
     ASSERT_NE(ready, nullptr);
