@@ -118,7 +118,9 @@ Sequence PhotoCamera::ProcessTakingPhotoSequence() {
 Sequence PhotoCamera::PositonCamera() {
     if (!camFly) co_return;
     camFly->ShowPhoto();
-    co_await WaitUntil([this] { return !camFly || camFly->positionReady; });
+    // Named awaitables: GCC 12 frees a temporary's captures too early (DEVELOPERS.md).
+    WaitUntil positioned([this] { return !camFly || camFly->positionReady; });
+    co_await positioned;
 }
 
 Sequence PhotoCamera::TakePhoto() {
@@ -145,7 +147,8 @@ Sequence PhotoCamera::LoadPhoto() {
     if (pauseManager) pauseManager->SetCameraBlur(true);
     const std::string path = filename;
     Log::Info("Start loading shot --- " + path + " --- " + DateTimeText());
-    co_await WaitUntil([path] { return Files::Exists(path); });
+    WaitUntil saved([this] { return Files::Exists(filename); });
+    co_await saved;
     Log::Info("File exists --- " + DateTimeText());
     std::optional<Image> picture;
     if (auto bytes = Files::ReadBytes(path)) picture = Jpeg::Decode(*bytes);
