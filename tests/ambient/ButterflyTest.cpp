@@ -2,6 +2,8 @@
 
 #include "ambient/Butterfly.h"
 #include "ambient/ButterflyMap.h"
+#include "ambient/ButterflyTemplate.h"
+#include <glm/geometric.hpp>
 #include "core/HashIDs.h"
 #include "kit/HeadlessWorld.h"
 #include "platform/animation/Animator.h"
@@ -186,6 +188,57 @@ TEST(ButterflyMap, LandsOnEveryContactButButterfliesAndThePlayer) {
     EXPECT_EQ(m.fly->velocity.z, 0.0f);
     glm::vec3 e = m.fly->transform().eulerAngles();
     EXPECT_NEAR(e.x, 270.0f, 0.5f);
+}
+
+}  // namespace
+}  // namespace mt
+
+namespace mt {
+namespace {
+
+TEST(ButterflyTemplate, ACopyFliesLevelAndRestsWithItsIdleClip) {
+    kit::HeadlessWorld world;
+    GameObject* copy = nullptr;
+    world.Open("Meadow", [&](Scene& scene) {
+        GameObject& gc = scene.CreateObject("GameController");
+        gc.SetTag("GameController");
+        gc.AddComponent<HashIDs>();
+        const std::pair<const char*, glm::vec3> walls[] = {
+            {"WallLeft", {-20, 0, 0}}, {"WallRight", {20, 0, 0}}, {"WallDown", {0, 0, -20}}, {"WallUp", {0, 0, 20}}};
+        for (const auto& [tag, p] : walls) {
+            GameObject& w = scene.CreateObject(tag);
+            w.SetTag(tag);
+            w.transform().SetPosition(p);
+        }
+        GameObject& t = BuildButterflyTemplate(scene, false);
+        EXPECT_TRUE(t.CompareTag("Butterfly"));
+        EXPECT_GT(t.transform().childCount(), 0u) << "the model's nodes";
+        copy = &Instantiate(t, glm::vec3(0, 1.5f, 0), glm::quat(1, 0, 0, 0));
+    });
+    auto* fly = copy->GetComponent<Butterfly>();
+    ASSERT_NE(fly, nullptr);
+    EXPECT_EQ(fly->velocityMultiplier, 1.5f);
+    world.StepSeconds(2.0f);
+    glm::vec3 p = copy->transform().position();
+    EXPECT_NEAR(p.y, 1.5f, 1e-4f);
+    EXPECT_GT(glm::length(glm::vec2(p.x, p.z)), 0.05f);
+    auto* anim = copy->GetComponent<Animator>();
+    EXPECT_EQ(anim->currentStateName(), "Fly");
+    fly->wallClock = [] { return 100.0; };
+    while (fly->isMoving) {
+        GameObject& stone = GameObject::Create("Stone");
+        fly->OnTriggerEnter(stone.AddComponent<SphereCollider>());
+    }
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(anim->currentStateName(), "Idle");
+    glm::vec3 rest = copy->transform().position();
+    world.StepSeconds(0.5f);
+    EXPECT_LT(glm::distance(copy->transform().position(), rest), 1e-4f);
+
+    GameObject& mapTemplate = BuildButterflyTemplate(*world.engine().currentScene(), true, 0.8f, 2.0f);
+    ASSERT_NE(mapTemplate.GetComponent<ButterflyMap>(), nullptr);
+    EXPECT_EQ(mapTemplate.GetComponent<ButterflyMap>()->maxIdleSeconds, 2.0f);
+    EXPECT_EQ(mapTemplate.GetComponent<Butterfly>(), nullptr);
 }
 
 }  // namespace
