@@ -10,6 +10,12 @@
 
 namespace mt {
 namespace {
+// The live engines, newest last; the newest is current. A test may keep two alive and destroy
+// them in any order, so each one is current while it tears itself down.
+std::vector<Engine*>& Engines() {
+    static std::vector<Engine*> engines;
+    return engines;
+}
 Engine* g_current = nullptr;
 constexpr double kStepEpsilon = 1e-6;
 }  // namespace
@@ -24,13 +30,14 @@ struct Engine::Running {
 };
 
 Engine::Engine() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")), current_(std::make_unique<Scene>("")) {
-    previous_ = g_current;
+    Engines().push_back(this);
     g_current = this;
     persistent_->live_ = true;
     current_->live_ = true;
 }
 
 Engine::~Engine() {
+    g_current = this;
     // Sequences first (their frames may refer to behaviours), then the scenes with their
     // OnDisable/OnDestroy (which may still talk to modules), then modules and services.
     for (auto& r : sequences_) r->dead = true;
@@ -41,7 +48,8 @@ Engine::~Engine() {
     modules_.clear();
     moduleIndex_.clear();
     services_.clear();
-    g_current = previous_;
+    std::erase(Engines(), this);
+    g_current = Engines().empty() ? nullptr : Engines().back();
 }
 
 Engine& Engine::Current() { return *g_current; }

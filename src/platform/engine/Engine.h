@@ -164,7 +164,6 @@ private:
     std::vector<ModuleEntry> modules_;
     bool modulesDirty_ = false;
     std::uint64_t phaseSerial_ = 0;
-    Engine* previous_ = nullptr;
     std::map<std::type_index, EngineModule*> moduleIndex_;
     std::map<std::type_index, std::shared_ptr<void>> services_;
 };

@@ -129,3 +129,33 @@ TEST(Scenes, FindByNamePathAndTag) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reports its teardown to the engine it belongs to.
+class TeardownProbe : public Behaviour {
+    MT_COMPONENT(TeardownProbe)
+public:
+    Engine** out = nullptr;
+    void OnDestroy() override { *out = &Engine::Current(); }
+};
+
+TEST(Engines, TwoEnginesTearDownInAnyOrderEachAsCurrent) {
+    Engine* seenA = nullptr;
+    Engine* seenB = nullptr;
+    auto a = std::make_unique<kit::HeadlessWorld>();
+    Engine* engineA = &a->engine();
+    a->Open("A", [&](Scene& s) { s.CreateObject("a").AddComponent<TeardownProbe>().out = &seenA; });
+    auto b = std::make_unique<kit::HeadlessWorld>();
+    Engine* engineB = &b->engine();
+    b->Open("B", [&](Scene& s) { s.CreateObject("b").AddComponent<TeardownProbe>().out = &seenB; });
+    EXPECT_EQ(&Engine::Current(), engineB);
+    a.reset();   // the older one first
+    EXPECT_EQ(seenA, engineA);
+    EXPECT_EQ(&Engine::Current(), engineB);
+    b.reset();
+    EXPECT_EQ(seenB, engineB);
+    EXPECT_FALSE(Engine::HasCurrent());
+}
+
+}  // namespace
