@@ -59,15 +59,17 @@ struct ScreenSize {
     ~ScreenSize() { Screen::SetSize(1280, 720); }
 };
 
+// Tests of one program may run at once and share its data directory: each takes its photos at
+// its own screen size, so their file names never meet.
 struct PhotoWorld : PauseWorld {
-    ScreenSize screen{160, 90};
+    ScreenSize screen;
     PhotoCamera* photo = nullptr;
     GameObject* photoPanel = nullptr;
     ui::RawImage* image = nullptr;
     std::shared_ptr<CaptureAnalytics> analytics = std::make_shared<CaptureAnalytics>();
     std::shared_ptr<RecordingShare> share = std::make_shared<RecordingShare>();
 
-    PhotoWorld() {
+    PhotoWorld(int width, int height) : screen(width, height) {
         engine().SetService<IAnalytics>(analytics);
         engine().SetService<IShare>(share);
         GM->currLevel = 7;
@@ -94,7 +96,7 @@ struct PhotoWorld : PauseWorld {
 };
 
 TEST(PhotoMode, SavesAReadableJpegShowsItSharesItAndDeletesItOnClose) {
-    PhotoWorld w;
+    PhotoWorld w(160, 90);
     w.photo->TakeAPic();
     EXPECT_TRUE(HasLineStarting(w.log(), LogLevel::Info, "SMILE!!! "));
     ASSERT_EQ(w.analytics->Count("photo"), 1);
@@ -149,7 +151,7 @@ TEST(PhotoMode, SavesAReadableJpegShowsItSharesItAndDeletesItOnClose) {
 }
 
 TEST(PhotoMode, ClosingWithoutSharingAlsoDeletesThePhoto) {
-    PhotoWorld w;
+    PhotoWorld w(128, 72);
     w.photo->TakeAPic();
     ASSERT_TRUE(w.StepUntil([&] { return w.photoPanel->activeSelf(); }, 400));
     const std::string file = w.photo->filename;
