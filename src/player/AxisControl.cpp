@@ -1,8 +1,10 @@
 #include "player/AxisControl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 
 namespace mt {
@@ -19,6 +21,8 @@ void AxisControl::OnEnable() {
 }
 
 void AxisControl::OnDisable() {
+    pointerHeld_ = false;
+    keysSteering_ = false;
     m_HorizontalVirtualAxis.Remove();
     m_VerticalVirtualAxis.Remove();
 }
@@ -32,13 +36,43 @@ void AxisControl::Start() {
     MovementRange = width / 3;
 }
 
+void AxisControl::Update() {
+    // A finger that vanished without a release (the press's object was hidden meanwhile).
+    if (pointerHeld_ && !Input::GetPointer()) pointerHeld_ = false;
+    if (pointerHeld_) return;
+    glm::vec2 direction = Input::keyDirection();
+    if (direction != glm::vec2(0.0f)) {
+        // Not truncated like a finger's offset: a diagonal stays exactly unit length.
+        glm::vec2 offset = direction * float(std::max(MovementRange, 0));
+        if (ui::RectTransform* part = MovingPart()) part->SetPosition(glm::vec2(m_StartPos) + offset);
+        UpdateVirtualAxes(offset);
+        keysSteering_ = true;
+        keyOffset_ = offset;
+    } else if (keysSteering_) {
+        ResetPosition();
+    }
+}
+
+void AxisControl::OnPointerDown(const PointerEventData&) {
+    pointerHeld_ = true;
+    if (keysSteering_) ResetPosition();
+}
+
+void AxisControl::OnPointerUp(const PointerEventData&) {
+    pointerHeld_ = false;
+    ResetPosition();
+}
+
 void AxisControl::SetStartPosition() {
-    if (ui::RectTransform* part = MovingPart()) m_StartPos = glm::vec3(part->position(), 0.0f);
+    // The control may move to the other corner while a key is held: rest is not the keyed spot.
+    glm::vec2 keyed = keysSteering_ ? keyOffset_ : glm::vec2(0.0f);
+    if (ui::RectTransform* part = MovingPart()) m_StartPos = glm::vec3(part->position() - keyed, 0.0f);
 }
 
 void AxisControl::ResetPosition() {
     if (ui::RectTransform* part = MovingPart()) part->SetPosition(glm::vec2(m_StartPos));
     UpdateVirtualAxes(glm::vec2(0.0f));
+    keysSteering_ = false;
 }
 
 void AxisControl::MoveTo(glm::vec2 p) {

@@ -36,6 +36,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
+    // Desktop: the arrow keys, WASD and a gamepad move the part as a finger would, so the
+    // screen shows what steers; a finger or the mouse holding the control wins over them.
+    void Update() override;
+    // Held from the press to the release; the release springs the part back.
+    void OnPointerDown(const PointerEventData& data) override;
+    void OnPointerUp(const PointerEventData& data) override;
 
     // The part that moves: the knob itself for the joystick, the indicator for the pad.
     virtual ui::RectTransform* MovingPart() const = 0;
@@ -47,6 +53,11 @@ protected:
     // Places the moving part toward screen point p, clamped to the range, and sets the axes.
     void MoveTo(glm::vec2 p);
     void UpdateVirtualAxes(glm::vec2 offset);
+
+private:
+    bool pointerHeld_ = false;
+    bool keysSteering_ = false;   // the part stands keyOffset_ from rest, where the keys put it
+    glm::vec2 keyOffset_{0.0f};
 };
 
 }  // namespace mt

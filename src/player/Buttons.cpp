@@ -11,9 +11,10 @@ ui::RectTransform* Buttons::MovingPart() const {
 }
 
 // The direction is taken at the press; drags are ignored until the finger lifts.
-void Buttons::OnPointerDown(const PointerEventData& data) { MoveTo(data.position); }
-
-void Buttons::OnPointerUp(const PointerEventData&) { ResetPosition(); }
+void Buttons::OnPointerDown(const PointerEventData& data) {
+    AxisControl::OnPointerDown(data);
+    MoveTo(data.position);
+}
 
 void Buttons::RemapReferences(const CloneMap& map) { spot = map.Remap(spot.get()); }
 

@@ -18,7 +18,6 @@ public:
     ui::RectTransform* MovingPart() const override;
 
     void OnPointerDown(const PointerEventData& data) override;
-    void OnPointerUp(const PointerEventData& data) override;
     void RemapReferences(const CloneMap& map) override;
 };
 

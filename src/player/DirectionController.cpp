@@ -35,13 +35,28 @@ void DirectionController::OnEnable() {
 }
 
 // Hidden (photo, death, exit, another method chosen): it must not keep steering.
-void DirectionController::OnDisable() { ShowSpot(false); }
+void DirectionController::OnDisable() {
+    ShowSpot(false);
+    keysSteering_ = false;
+}
 
 void DirectionController::Start() {
     if (ui::Image* img = playerImage.get()) img->SetEnabled(false);
 }
 
 void DirectionController::Update() {
+    // A finger or the mouse wins over the keys.
+    glm::vec2 keys = Input::GetPointer() ? glm::vec2(0.0f) : Input::keyDirection();
+    if (keys != glm::vec2(0.0f)) {
+        DrawLine(keys);
+        keysSteering_ = true;
+        return;
+    }
+    if (keysSteering_) {
+        ShowSpot(false);
+        keysSteering_ = false;
+    }
+
     glm::vec2 p = Input::pointerPosition();
     GameObject* cb = cameraButton.get();
     // A finger on or near the photo button neither steers nor stops steering.
@@ -81,18 +96,26 @@ void DirectionController::ShowSpot(bool val) {
     if (!val) direction = glm::vec2(0.0f);
 }
 
-void DirectionController::DrawLine() {
+// How far from the character the keys put the spot, as a share of the screen height.
+static constexpr float kKeyLineLength = 0.2f;
+
+void DirectionController::DrawLine(glm::vec2 keys) {
     ui::RectTransform* touchRect = spotRect.get();
     ui::RectTransform* markerRect = playerSpotRect.get();
     if (!touchRect || !markerRect) return;
 
-    touchRect->SetPosition(Input::pointerPosition());
     Camera* cam = Camera::main();
     // The character may be created after the UI (the level builds it from its template).
     if (!player) player = GameObject::FindWithTag(Tags::player);
     if (GameObject* pl = player.get(); pl && cam) {
         glm::vec3 screen = cam->WorldToScreenPoint(pl->transform().position());
         markerRect->SetPosition(glm::vec2(screen));
+    }
+    if (keys != glm::vec2(0.0f)) {
+        float length = kKeyLineLength * float(Input::screenSize().y);
+        touchRect->SetPosition(markerRect->position() + keys * length);
+    } else {
+        touchRect->SetPosition(Input::pointerPosition());
     }
 
     auto halfSize = [](const ui::Image* img) {

@@ -15,7 +15,8 @@ class RectTransform;
 
 // Touch control: a behaviour on the touch spot `dirSpot`, a UI element that follows the finger.
 // While the finger is down a line runs from the character's screen position to the finger, and
-// the direction is the line itself, whatever its length.
+// the direction is the line itself, whatever its length. On the desktop the arrow keys, WASD and
+// a gamepad draw the same line from the character the way they point, unless a finger is down.
 class DirectionController : public Behaviour {
     MT_COMPONENT(DirectionController)
 public:
@@ -52,8 +53,11 @@ public:
 
 private:
     void ShowSpot(bool val);
-    void DrawLine();
+    // keys: the key direction to draw, or 0 to follow the finger.
+    void DrawLine(glm::vec2 keys = glm::vec2(0.0f));
     bool InCameraButtonZone(glm::vec2 p) const;
+
+    bool keysSteering_ = false;
 };
 
 }  // namespace mt

@@ -9,6 +9,4 @@ ui::RectTransform* Joystick::MovingPart() const { return GetComponent<ui::RectTr
 
 void Joystick::OnDrag(const PointerEventData& data) { MoveTo(data.position); }
 
-void Joystick::OnPointerUp(const PointerEventData&) { ResetPosition(); }
-
 }  // namespace mt

@@ -14,7 +14,6 @@ public:
     ui::RectTransform* MovingPart() const override;
 
     void OnDrag(const PointerEventData& data) override;
-    void OnPointerUp(const PointerEventData& data) override;
 };
 
 }  // namespace mt

@@ -302,6 +302,16 @@ bool Input::gamepadConnected() {
     return s && s->gamepad;
 }
 
+glm::vec2 Input::keyDirection() {
+    InputModule* s = State();
+    if (!s) return glm::vec2(0.0f);
+    glm::vec2 d(KeyAxis(*s, Key::Left, Key::A, Key::Right, Key::D) + s->stick.x,
+                KeyAxis(*s, Key::Down, Key::S, Key::Up, Key::W) + s->stick.y);
+    d = glm::clamp(d, -1.0f, 1.0f);
+    float length = glm::length(d);
+    return length > 1.0f ? d / length : d;
+}
+
 float Input::GetAxis(std::string_view name) {
     InputModule* s = State();
     if (!s) return 0.0f;

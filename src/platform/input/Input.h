@@ -45,6 +45,10 @@ public:
     static float gyroscopeUpdateInterval();
     static void SetGyroscopeUpdateInterval(float seconds);
     static bool gamepadConnected();
+    // The arrow keys, WASD, the d-pad and the left stick as one direction (x right, y up), no
+    // longer than 1 so a diagonal is as strong as a straight line; on-screen controls and
+    // SetAxis values are not in it. Desktop players steer the on-screen controls with it.
+    static glm::vec2 keyDirection();
 
     // Named virtual axes ("Horizontal", "Vertical" from keys and gamepad by default). A value
     // set by an on-screen control adds to the keys and the stick, clamped to -1..1.
