@@ -83,6 +83,10 @@ FIRST_BURS, FIRST_BEARS, FIRST_SWAMPS, FIRST_SPRINGBOARDS = 4, 8, 11, 13
 FIRST_WOLVES, FIRST_RIVERS, FIRST_MAP = 16, 21, 26
 
 WALL_LEN = 4.0      # one wall segment along its local x
+SIDE_WALL_UP = 2.5  # side walls stand this much taller: a ball bouncing off a river stays inside
+RIVER_HALF = 1.7    # half the depth of a river across the meadow
+EXIT_HALF_X = 1.6   # half the width of the exit hole's trigger
+EXIT_HALF_Z = 2.4   # half its depth
 TRAIL_HALF = 2.0    # half width of the gap a cross wall leaves for the trail
 PLANT_UP = 270.0    # the rotation-part pitch that stands plants and stones upright
 
@@ -120,12 +124,12 @@ def wall_run(level, x0, x1, z):
                   axes=(step / WALL_LEN, 1.0, 1.0))
 
 
-def wall_column(level, x, z0, z1):
+def wall_column(level, x, z0, z1, height=1.0):
     n = max(1, int(round((z1 - z0) / WALL_LEN)))
     step = (z1 - z0) / n
     for i in range(n):
         level.add("walls", x, 0.0, z0 + step * (i + 0.5), rot=(0.0, 90.0, 0.0),
-                  axes=(step / WALL_LEN, 1.0, 1.0))
+                  axes=(step / WALL_LEN, height, 1.0))
 
 
 def plant(level, rng, kind, x, z, scale=1.0):
@@ -151,8 +155,8 @@ def design(number):
            axes=(width + 2.0, 1.0, z_end - z_start + 2.0))
     wall_run(lv, -half, half, z_start)
     wall_run(lv, -half, half, z_end)
-    wall_column(lv, -half, z_start, z_end)
-    wall_column(lv, half, z_start, z_end)
+    wall_column(lv, -half, z_start, z_end, SIDE_WALL_UP)
+    wall_column(lv, half, z_start, z_end, SIDE_WALL_UP)
 
     # The start hole where the player stands, and the exit at the far end.
     lv.add("holestarts", 0.0, 0.0, -1.5)
@@ -175,6 +179,25 @@ def design(number):
         side = -side
         z += cross_every
     trail = [(0.0, 0.0)] + [(o, zz) for zz, o in rows] + [(exit_x, z_end - 3.0)]
+
+    # The row a river crosses keeps everything else out of the water.
+    river_row = None
+    if number >= FIRST_RIVERS:
+        river_row = len(rows) // 2 - 1 if len(rows) > 2 else 0
+    river_mid = rows[river_row][0] + cross_every / 2.0 if river_row is not None else None
+
+    enemy_rows = set()
+
+    def row_for(i):
+        """Row i for a bear or a wolf; when the river runs through it or another enemy walks it,
+        the nearest free row of the same parity (the last row if none is free)."""
+        i = min(len(rows) - 1, i)
+        for step in (0, 2, -2, 4, -4, 6, -6, 8, -8):
+            j = i + step
+            if 0 <= j < len(rows) and j != river_row and j not in enemy_rows:
+                enemy_rows.add(j)
+                return j
+        return i
 
     def trail_point(f):
         """A point a fraction f along the trail polyline."""
@@ -200,10 +223,12 @@ def design(number):
         lv.add("hints", -2.5 + 5.0 * i, 0.0, 2.5, ident=ident)
 
     # Dangers between the cross walls, kept off the trail's centre line.
-    def beside_trail(zz, opening, margin=3.0):
+    def beside_trail(zz, opening, margin=3.0, also=None):
+        """An x off the trail: `margin` from the opening (and from `also`, another x the trail
+        passes at that depth)."""
         for _ in range(20):
             x = rng.uniform(-half + 1.5, half - 1.5)
-            if abs(x - opening) > margin:
+            if abs(x - opening) > margin and (also is None or abs(x - also) > margin):
                 return x
         return -opening
 
@@ -211,15 +236,18 @@ def design(number):
         mid = zz + cross_every / 2.0
         if number >= FIRST_BURS and rng.random() < 0.25 + 0.4 * t:
             plant(lv, rng, "burs", beside_trail(mid, opening), mid + rng.uniform(-2, 2))
-        if number >= FIRST_SWAMPS and ri % 3 == 1 and rng.random() < 0.6:
-            lv.add("swamps", beside_trail(mid, opening, 4.0), -0.02, mid, rot=(0.0, 0.0, 0.0))
+        if number >= FIRST_SWAMPS and ri % 3 == 1 and rng.random() < 0.6 and ri != river_row:
+            # The trail crosses the row's middle halfway between its two openings.
+            ahead = rows[ri + 1][1] if ri + 1 < len(rows) else exit_x
+            lv.add("swamps", beside_trail(mid, opening, 4.0, (opening + ahead) / 2.0), -0.02, mid,
+                   rot=(0.0, 0.0, 0.0))
     if number >= FIRST_SWAMPS:
         lv.add("magics_water", 3.0, 0.0, 3.0)
 
     if number >= FIRST_BEARS:
         n_bears = 1 + (number - FIRST_BEARS) // 12
         for b in range(n_bears):
-            zz, opening = rows[min(len(rows) - 1, 1 + b * 2)]
+            zz, opening = rows[row_for(1 + b * 2)]
             mid = zz + cross_every / 2.0
             a = (-half + 2.0, 0.0, mid)
             c = (half - 2.0, 0.0, mid)
@@ -229,7 +257,7 @@ def design(number):
     if number >= FIRST_WOLVES:
         n_wolves = 1 + (number - FIRST_WOLVES) // 14
         for w in range(n_wolves):
-            zz, opening = rows[min(len(rows) - 1, 2 + w * 2)]
+            zz, opening = rows[row_for(2 + w * 2)]
             mid = zz + cross_every / 2.0
             pts = [(-half + 2.0, 0.0, mid - 2.0), (half - 2.0, 0.0, mid - 2.0), (half - 2.0, 0.0, mid + 2.0),
                    (-half + 2.0, 0.0, mid + 2.0)]
@@ -237,13 +265,12 @@ def design(number):
 
     if number >= FIRST_SPRINGBOARDS:
         zz, opening = rows[len(rows) // 2]
-        lv.add("springboards", opening, 0.0, zz - 3.0)
+        # Before the opening; past it where the river runs in the row before.
+        lv.add("springboards", opening, 0.0, zz - 3.0 if river_row is None else zz + 3.0)
 
     if number >= FIRST_RIVERS:
         # A river across the middle of the meadow, between two cross walls, with its banks.
-        zz, opening = rows[len(rows) // 2 - 1] if len(rows) > 2 else rows[0]
-        mid = zz + cross_every / 2.0
-        lv.add("rivers", 0.0, -0.05, mid, rot=(0.0, 90.0, 0.0), axes=(1.0, 1.0, (width) / 8.0))
+        lv.add("rivers", 0.0, -0.05, river_mid, rot=(0.0, 90.0, 0.0), axes=(1.0, 1.0, (width) / 8.0))
 
     if number >= FIRST_MAP:
         lv.add("magics_map", 0.0, 0.0, 4.5)
@@ -254,7 +281,9 @@ def design(number):
             x = sx * (half - 1.2)
             kind = rng.choice(["firs", "fir2s", "tree1s", "tree2s"] if number > 5 else ["firs", "tree1s"])
             plant(lv, rng, kind, x, zz + rng.uniform(-1, 1), scale=rng.uniform(0.35, 0.6))
-    for zz, opening in rows:
+    for ri, (zz, opening) in enumerate(rows):
+        if ri in enemy_rows:   # the patrols turn in these corners
+            continue
         for sx in (-1, 1):
             x = sx * (half - 2.5)
             if abs(x - opening) < TRAIL_HALF + 1.5:
@@ -265,7 +294,25 @@ def design(number):
     for i in range(2 + number // 10):
         x, z = trail_point(rng.random())
         lv.add("butterflies", x, 1.5, z)
+    keep_foods_clear(lv, exit_x, z_end - 3.0, river_mid, rows)
     return lv
+
+
+def keep_foods_clear(lv, exit_x, exit_z, river_mid, rows):
+    """Moves foods out of the exit hole (rolling in ends the level), off the river and out of
+    the cross walls (a food near a wall's line goes into the wall's opening)."""
+    in_gap = TRAIL_HALF - 0.8
+    for kind in ("amanitas", "boletuses", "apples", "pears"):
+        for food in lv.kinds[kind]:
+            x, z = food["posX"], food["posZ"]
+            for zz, opening in rows:
+                if abs(z - zz) < 1.3 and abs(x - opening) > in_gap:
+                    x = opening + max(-in_gap, min(in_gap, x - opening))
+            if abs(x - exit_x) < EXIT_HALF_X + 2.5 and abs(z - exit_z) < EXIT_HALF_Z + 2.5:
+                x = exit_x - 4.6 if exit_x > 0 else exit_x + 4.6
+            if river_mid is not None and abs(z - river_mid) < RIVER_HALF + 1.1:
+                z = river_mid - 2.8 if z < river_mid else river_mid + 2.8
+            food["posX"], food["posZ"] = round(x, 3), round(z, 3)
 
 
 def main():
