@@ -411,7 +411,7 @@ private:
                     const Bounds b = c->bounds();
                     if (options_.verbose)
                         std::printf("    exit trigger %s..%s\n", Point(XZ(b.min())).c_str(), Point(XZ(b.max())).c_str());
-                    grid_.BlockExit({XZ(b.min()) - glm::vec2(0.7f), XZ(b.max()) + glm::vec2(0.7f), 0.0f});
+                    grid_.BlockExit({XZ(b.min()) - glm::vec2(1.2f), XZ(b.max()) + glm::vec2(1.2f), 0.0f});
                 }
         playStart_ = engine_.time().time;
         return true;
