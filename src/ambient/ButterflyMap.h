@@ -1,58 +1,30 @@
 #pragma once
-#include <functional>
-#include <glm/vec3.hpp>
-
-#include "platform/engine/Component.h"
-#include "platform/engine/Handle.h"
+#include "ambient/ButterflyFlight.h"
 
 namespace mt {
 
-class Animator;
-class GameObject;
-class HashIDs;
-class Rigidbody;
+class Collider;
 
 // A map-screen butterfly: the level butterfly's wandering in the picture plane (x and y), its
 // right axis turned against the flight, and a landing on every contact.
-class ButterflyMap : public Behaviour {
+class ButterflyMap : public ButterflyFlight<ButterflyMap> {
     MT_COMPONENT(ButterflyMap)
 public:
-    float maxIdleSeconds = 0.0f;       // set on the template
-    float velocityMultiplier = 0.0f;   // set on the template
-    bool withPlayer = true;
-    glm::vec3 velocity{0.0f};
-    float switchDirection = 3.0f;
-    float curTime = 0.0f;
-    Rigidbody* rigid = nullptr;
-    Handle<GameObject> player;
-    Animator* anim = nullptr;
-    double startIdleTime = 0.0;        // wall clock, seconds
-    float idleWaitTime = 0.0f;
-    bool isMoving = false;
-    float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
-    float minDiffX = 0.1f;
+    float minY = 0.0f, maxY = 0.0f;
     float minDiffY = 0.7f;
-    bool changeDirection = false;
-    glm::vec3 zeroVector3{0.0f};
-    HashIDs* hash = nullptr;
 
-    std::function<double()> wallClock;
-
-    void Awake() override;
-    void Start() override;
-    void Update() override;
     void FixedUpdate() override;
     void OnTriggerEnter(Collider& other) override;
 
-    void SetVelocity();
-    bool NearRight() const;
-    bool NearLeft() const;
-    bool NearUp() const;
-    bool NearDown() const;
-    bool ClearOfWalls() const { return !NearRight() && !NearLeft() && !NearUp() && !NearDown(); }
-
 private:
-    double Now() const;
+    friend class ButterflyFlight<ButterflyMap>;
+    static constexpr int kSecondAxis = 1;
+    static constexpr const char* kLogName = "ButterflyMap";
+    float& SecondMin() { return minY; }
+    float& SecondMax() { return maxY; }
+    float SecondMin() const { return minY; }
+    float SecondMax() const { return maxY; }
+    float SecondMargin() const { return minDiffY; }
 };
 
 }  // namespace mt
