@@ -12,6 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/services/Files.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -54,6 +55,19 @@ std::shared_ptr<AnimatorController> ScoreLabelController() {
     return c;
 }
 
+// Clear, and a one-second fall of the dusk on "Shadow" that stays.
+std::shared_ptr<AnimatorController> ExitShadowController() {
+    auto dusk = std::make_shared<AnimationClip>("Shadow");
+    dusk->AddFloat("", ComponentFloat<ui::CanvasGroup>("alpha", &ui::CanvasGroup::alpha), {{0.0f, 0.0f}, {1.0f, 1.0f}});
+    auto c = std::make_shared<AnimatorController>("ExitShadow");
+    c->AddTrigger("Shadow");
+    c->AddState("Clear");
+    c->AddState("Shadow", dusk);
+    c->SetDefaultState("Clear");
+    c->AddTransition("Clear", "Shadow").If("Shadow");
+    return c;
+}
+
 }  // namespace
 
 GoalManager& AttachGoal(GameObject& exitHole, std::shared_ptr<AudioMixerGroup> effects) {
@@ -66,6 +80,16 @@ GoalManager& AttachGoal(GameObject& exitHole, std::shared_ptr<AudioMixerGroup> e
         view.transform().SetLocalEulerAngles({20.0f, 0.0f, 0.0f});
     }
     return exitHole.AddComponent<GoalManager>();
+}
+
+Animator& BuildExitShadow(GameObject& canvas) {
+    GameObject& shadow = GameObject::Create("ExitShadow", &canvas.transform());
+    shadow.AddComponent<ui::RectTransform>().Stretch();
+    auto& image = shadow.AddComponent<ui::Image>();
+    image.color = {0.165f, 0.114f, 0.071f, 1.0f};
+    image.raycastTarget = false;
+    shadow.AddComponent<ui::CanvasGroup>().alpha = 0.0f;
+    return shadow.AddComponent<Animator>(ExitShadowController());
 }
 
 ScoreManager& BuildScoreLabel(GameObject& canvas) {

@@ -3,6 +3,7 @@
 
 namespace mt {
 
+class Animator;
 class AudioMixerGroup;
 class GameObject;
 class GoalManager;
@@ -16,5 +17,10 @@ GoalManager& AttachGoal(GameObject& exitHole, std::shared_ptr<AudioMixerGroup> e
 // The score label in the top left of the level canvas: a caption that pulses on "Score", and the
 // three star icons beside it, hidden until earned.
 ScoreManager& BuildScoreLabel(GameObject& canvas);
+
+// The exit's shadow (GoalManager's `shadowAnim`): a dusk that falls over the whole screen in the
+// last second of a victory, on the trigger "Shadow", so the game-over screen follows a dark
+// screen instead of a cut.
+Animator& BuildExitShadow(GameObject& canvas);
 
 }  // namespace mt

@@ -48,6 +48,7 @@ ui::Text& Caption(GameObject& o, const std::string& text, int size, ui::TextAnch
     t.text = text;
     t.fontSize = size;
     t.alignment = alignment;
+    t.color = {0.231f, 0.165f, 0.110f, 1.0f};   // dark on the beige panel
     return t;
 }
 

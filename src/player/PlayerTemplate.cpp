@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
 #include "platform/models/ModelImport.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -77,7 +78,34 @@ std::shared_ptr<AnimatorController> PlayerAnimatorController(const ModelAsset* m
     return c;
 }
 
+// The angel hovers on its clip and drifts up, a little slower as it goes.
+class AngelRise : public Behaviour {
+    MT_COMPONENT(AngelRise)
+public:
+    float speed = 0.6f;   // units per second at first
+    float slowing = 0.15f;
+    void Update() override {
+        const float v = speed / (1.0f + slowing * age_);
+        age_ += Time::deltaTime();
+        transform().SetPosition(transform().position() + glm::vec3(0.0f, v * Time::deltaTime(), 0.0f));
+    }
+
+private:
+    float age_ = 0.0f;
+};
+
 }  // namespace
+
+GameObject& BuildAngelTemplate(Scene& scene) {
+    auto model = ModelAsset::Load(Files::PackagedDataPath() + "/models/angel.glb");
+    if (!model) Log::Warning("No model for the angel");
+    GameObject& angel = model ? model->CreateTemplate(scene, "Angel") : scene.CreateTemplate("Angel");
+    auto c = std::make_shared<AnimatorController>("angel");
+    c->AddState("Float", Clip(model.get(), "Float")).loop = true;
+    angel.AddComponent<Animator>(c);
+    angel.AddComponent<AngelRise>();
+    return angel;
+}
 
 GameObject& BuildPlayerTemplate(Scene& scene, std::shared_ptr<AudioMixerGroup> effects) {
     auto model = ModelAsset::Load(Files::PackagedDataPath() + "/models/vemly.glb");

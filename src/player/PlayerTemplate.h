@@ -14,4 +14,8 @@ class AudioMixerGroup;
 // the level scene on the copy's template.
 GameObject& BuildPlayerTemplate(Scene& scene, std::shared_ptr<AudioMixerGroup> effects = nullptr);
 
+// The angel that rises from the body near the end of a death (PlayerHealth's `angel`): the
+// angel model hovering on its looping "Float" clip while it drifts slowly upwards.
+GameObject& BuildAngelTemplate(Scene& scene);
+
 }  // namespace mt

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cameras/CameraFly.h"
 #include "cameras/FollowPlayer.h"
 #include "core/Constants.h"
 #include "core/GameManager.h"
@@ -22,13 +23,13 @@ void LevelReady::LateUpdate() {
             Log::Warning("The level has no navmesh: its bears and wolves stand still");
     }
     FitCamera();
+    ReleaseButterflies();
 }
 
-void LevelReady::FitCamera() {
+bool LevelReady::WallBox(Bounds& box) const {
     GameObject* walls = GameObject::Find(Constants::OBJ_PATH_WALLS);
-    if (!camera || !walls) return;
+    if (!walls) return false;
     bool any = false;
-    Bounds box;
     for (Collider* c : walls->GetComponentsInChildren<Collider>()) {
         if (c->isTrigger) continue;
         if (any) {
@@ -38,7 +39,32 @@ void LevelReady::FitCamera() {
             any = true;
         }
     }
-    if (!any) return;
+    return any;
+}
+
+void LevelReady::ReleaseButterflies() {
+    if (!butterflies) return;
+    Bounds box;
+    if (WallBox(box)) {
+        const glm::vec3 lo = box.min() + glm::vec3(flightInset);
+        const glm::vec3 hi = box.max() - glm::vec3(flightInset);
+        const glm::vec3 mid = box.center;
+        auto place = [](GameObject* marker, glm::vec3 p) {
+            if (marker) marker->transform().SetPosition(p);
+        };
+        place(wallLeft, {lo.x, mid.y, mid.z});
+        place(wallRight, {hi.x, mid.y, mid.z});
+        place(wallDown, {mid.x, mid.y, lo.z});
+        place(wallUp, {mid.x, mid.y, hi.z});
+    } else {
+        Log::Warning("The level has no walls: its butterflies keep to where they start");
+    }
+    butterflies->SetActive(true);
+}
+
+void LevelReady::FitCamera() {
+    Bounds box;
+    if (!camera || !WallBox(box)) return;
     // The camera stays behind the character (towards -z), so it may reach further back than
     // the walls, and never past the far wall.
     camera->minX = box.min().x - sideMargin;
@@ -50,6 +76,13 @@ void LevelReady::FitCamera() {
 void LevelReadyWatch::OnDisable() {
     // Only the build hides the screen; a scene unloading leaves it switched on.
     if (shown_ && ready && !gameObject().activeSelf()) ready->MarkBuilt();
+}
+
+void PlayingViewFollow::LateUpdate() {
+    if (done_ || !fly || !follow || !fly->follow || !fly->player) return;
+    done_ = true;
+    follow->relCameraPos = fly->initialPosition - fly->player->transform().position();
+    follow->relCameraPosMag = glm::length(follow->relCameraPos) - 0.5f;
 }
 
 void DirectLevelStart::Awake() {

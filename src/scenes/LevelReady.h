@@ -3,7 +3,10 @@
 
 namespace mt {
 
+struct Bounds;
+class CameraFly;
 class FollowPlayer;
+class GameObject;
 class LevelReady;
 
 // What the level scene does once the level controller has built the level (it hides the
@@ -16,6 +19,16 @@ public:
     // How far the camera may look past the walls.
     float sideMargin = 2.0f;
     float backMargin = 9.0f;
+    // The butterflies' group, kept switched off while the level is built: they read their
+    // flight area from the wall markers when they wake, and the markers are placed here once
+    // the walls stand.
+    GameObject* butterflies = nullptr;
+    GameObject* wallLeft = nullptr;
+    GameObject* wallRight = nullptr;
+    GameObject* wallDown = nullptr;
+    GameObject* wallUp = nullptr;
+    // How far inside the walls the butterflies turn.
+    float flightInset = 1.0f;
 
     bool built() const { return built_; }
     void MarkBuilt() { pending_ = true; }
@@ -23,6 +36,8 @@ public:
 
 private:
     void FitCamera();
+    void ReleaseButterflies();
+    bool WallBox(Bounds& box) const;
     bool pending_ = false;
     bool built_ = false;
 };
@@ -37,6 +52,22 @@ public:
 
 private:
     bool shown_ = false;
+};
+
+// The follow keeps the playing view's offset from the character. The fly-over hands the follow
+// the close-up's offset when play starts (and none after the level-1 tour); the close-up looks at
+// the character from its side, so from there the follow would leave the character out of the
+// playing view. Once play has started, the offset becomes the one from the character to the
+// playing view the camera flies to.
+class PlayingViewFollow : public Behaviour {
+    MT_COMPONENT(PlayingViewFollow)
+public:
+    CameraFly* fly = nullptr;
+    FollowPlayer* follow = nullptr;
+    void LateUpdate() override;
+
+private:
+    bool done_ = false;
 };
 
 // A level opened straight from the command line builds this level instead of the stored one.

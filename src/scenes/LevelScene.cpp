@@ -3,12 +3,16 @@
 // the cameras, the light and the level's screen.
 #include <glm/glm.hpp>
 
+#include "ambient/ButterflyTemplate.h"
+
 #include "cameras/CameraFly.h"
 #include "cameras/CameraTemplates.h"
 #include "cameras/FollowPlayer.h"
 #include "core/CaptionFonts.h"
 #include "core/Constants.h"
+#include "core/Tags.h"
 #include "core/GameManager.h"
+#include "core/HashIDs.h"
 #include "core/LevelManager.h"
 #include "core/Messages.h"
 #include "enemies/EnemyTemplates.h"
@@ -19,10 +23,12 @@
 #include "outcome/OutcomeTemplates.h"
 #include "outcome/ScoreManager.h"
 #include "photo/PhotoCamera.h"
+#include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/BlurEffect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -31,6 +37,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "player/ControlTemplates.h"
+#include "player/MagicPanel.h"
 #include "player/PlaceTemplates.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
@@ -39,6 +46,7 @@
 #include "scenes/SceneCommon.h"
 #include "scenes/SceneParts.h"
 #include "screens/MainMenuSceneUi.h"
+#include "screens/MapViewAnimation.h"
 #include "screens/MenuWidgets.h"
 #include "screens/PauseManager.h"
 #include "screens/Settings.h"
@@ -58,7 +66,14 @@ constexpr glm::vec3 kPlayingViewRotation{48.0f, 0.0f, 0.0f};
 // The character's fixed start: the ball's centre on the ground slab's top.
 constexpr glm::vec3 kPlayerStart{0.0f, 0.5f, 0.0f};
 constexpr glm::vec3 kExitParking{0.0f, -50.0f, 0.0f};
-constexpr glm::vec3 kViewCamPosition{1.3f, 0.75f, 0.0f};
+// The opening close-up looks along -x from the character's right, pitched down (the fly-over's
+// fixed angles), set back from this point along the playing view's forward: so the point lies
+// beside and ahead of the character, and the close-up shows it whole, a little left of the
+// middle, turned towards the camera.
+constexpr glm::vec3 kViewCamPosition{2.9f, 0.8f, 1.75f};
+// The meadow's grass from the models is a bright lime under the warm sun; this brings it to the
+// palette's moss greens.
+constexpr glm::vec4 kGrassTint{0.62f, 0.74f, 0.9f, 1.0f};
 
 template <class F>
 ui::Button& Wired(ui::Button& b, F&& f) {
@@ -86,27 +101,30 @@ void ForestLight(Scene& scene) {
     light.shadowStrength = 0.6f;
 }
 
-// The kinds whose whole template comes from their play's owners rather than the plain model.
-void FitPlayTemplates(Scene& scene, LevelKindObjects& t, const std::shared_ptr<AudioMixerGroup>& effects) {
+// What the level scene adds to the kinds' templates: trees fade while the character rolls under
+// their crowns; butterflies wander; the ground's grass is toned down.
+void FitPlayTemplates(Scene& scene, LevelKindObjects& t) {
     auto at = [&t](ObjectType type) -> GameObject*& { return t[static_cast<int>(type)]; };
-    at(ObjectType::bears) = &BuildBearTemplate(scene, effects);
-    at(ObjectType::wolfs) = &BuildWolfTemplate(scene, effects);
-    at(ObjectType::burs) = &BuildBurTemplate(scene);
-    at(ObjectType::swamps) = &BuildSwampTemplate(scene, effects);
-    at(ObjectType::rivers) = &BuildRiverTemplate(scene, effects);
-    at(ObjectType::shore1s) = &BuildShoreTemplate(scene, true);
-    at(ObjectType::shore2s) = &BuildShoreTemplate(scene, false);
-    at(ObjectType::magics_defence) = &BuildMagicPlaceTemplate(scene, MagicType::defence, effects);
-    at(ObjectType::magics_water) = &BuildMagicPlaceTemplate(scene, MagicType::water, effects);
-    at(ObjectType::magics_map) = &BuildMagicPlaceTemplate(scene, MagicType::map, effects);
-    at(ObjectType::springboards) = &BuildSpringBoardTemplate(scene, effects);
-    at(ObjectType::amanitas) = &BuildFoodTemplate(scene, Constants::FOOD_TYPE_AMANITA);
-    at(ObjectType::boletuses) = &BuildFoodTemplate(scene, Constants::FOOD_TYPE_BOLETUS);
-    at(ObjectType::apples) = &BuildFoodTemplate(scene, Constants::FOOD_TYPE_APPLE);
-    at(ObjectType::pears) = &BuildFoodTemplate(scene, Constants::FOOD_TYPE_PEAR);
-    // Trees fade while the character rolls under their crowns.
     for (ObjectType tree : {ObjectType::firs, ObjectType::fir2s, ObjectType::tree1s, ObjectType::tree2s})
         if (GameObject* tpl = at(tree)) AddTreeTransparency(*tpl, {0.0f, 1.0f, 0.0f}, {2.5f, 2.0f, 2.5f});
+    at(ObjectType::butterflies) = &BuildButterflyTemplate(scene, false);
+    if (GameObject* ground = at(ObjectType::cubes))
+        for (MeshRenderer* r : ground->GetComponentsInChildren<MeshRenderer>(true))
+            for (const std::shared_ptr<Material>& m : r->sharedMaterials())
+                if (m) m->color *= kGrassTint;
+}
+
+// The four markers the butterflies turn at; the level places them on its walls once built.
+struct WallMarkers {
+    GameObject *left = nullptr, *right = nullptr, *down = nullptr, *up = nullptr;
+};
+WallMarkers BuildWallMarkers(Scene& scene) {
+    auto marker = [&scene](const char* tag) {
+        GameObject& m = scene.CreateObject(tag);
+        m.SetTag(tag);
+        return &m;
+    };
+    return {marker(Tags::wallLeft), marker(Tags::wallRight), marker(Tags::wallDown), marker(Tags::wallUp)};
 }
 
 // An icon with its magic's amount (0..100) below it; hidden until the magic is granted.
@@ -140,6 +158,8 @@ struct LevelUi {
     ui::Slider* health = nullptr;
     MagicGauge defence, water, map;
     ui::Image* damageImage = nullptr;
+    MagicPanelParts magicPanel;
+    Animator* exitShadow = nullptr;
     LevelControls controls;
     GameObject* initControls = nullptr;
 };
@@ -173,6 +193,7 @@ LevelUi BuildHud(Scene& scene) {
 
     ui::Text& level = Label(hud, "LevelLabel", {560, 470}, {360, 80}, 44);
     level.alignment = ui::TextAnchor::MiddleRight;
+    level.color = glm::vec4(1.0f);   // like the score, light over the meadow
     u.levelLabel = &level.gameObject().AddComponent<LevelManager>();
 
     // The in-level buttons sit in the top right, out of the controls' corner.
@@ -187,13 +208,16 @@ LevelUi BuildHud(Scene& scene) {
     hint.SetActive(false);
     u.hintLine = &hint;
 
+    u.magicPanel = BuildMagicPanel(canvas);
     u.controls = BuildLevelControls(canvas, u.cameraButton);
     u.initControls = &BuildInitControlsPanel(canvas, &panel, u.pauseButton);
 
     GameObject& preload = menu_ui::Backdrop(root, "PreloadScreen", glm::vec4(0.16f, 0.28f, 0.17f, 1.0f));
     u.loadingCaption = &Label(preload.transform(), "LoadingCaption", {0, 0}, {1000, 120}, 64);
+    u.loadingCaption->color = {0.96f, 0.93f, 0.82f, 1.0f};
     preload.SetActive(false);
     u.preloadScreen = &preload;
+    u.exitShadow = &BuildExitShadow(canvas);
     return u;
 }
 
@@ -202,6 +226,7 @@ struct PauseUi {
     GameObject* preload = nullptr;
     ui::Text* preloadText = nullptr;
     GameObject* mapUI = nullptr;
+    GameObject* mapEffect = nullptr;
     GameObject* photoPanel = nullptr;
     ui::RawImage* photoImage = nullptr;
     ui::Button* continueButton = nullptr;
@@ -210,6 +235,7 @@ struct PauseUi {
     ui::Button* mapClose = nullptr;
     ui::Button* share = nullptr;
     ui::Button* closePhoto = nullptr;
+    MapViewAnimation mapView;
     ui::Text *pauseCaption = nullptr, *continueCaption = nullptr, *restartCaption = nullptr, *exitCaption = nullptr,
              *musicCaption = nullptr, *effectsCaption = nullptr, *controlCaption = nullptr;
     Settings* settings = nullptr;
@@ -234,8 +260,19 @@ PauseUi BuildPauseUi(Scene& scene) {
     p.menu = &menu;
 
     // The map view's frame over the overhead camera, with its way back.
+    // The map view's effect: a wooden frame around the overhead view, there while it is open.
+    GameObject& frame = menu_ui::Backdrop(root, "MapEffect", glm::vec4(1.0f), "panel.png");
+    if (auto* image = frame.GetComponent<ui::Image>()) {
+        image->sprite = ui::Sprite::Create(image->sprite ? image->sprite->texture : nullptr, glm::vec4(48.0f));
+        image->type = ui::Image::Type::Sliced;
+        image->fillCenter = false;
+        image->raycastTarget = false;
+    }
+    frame.SetActive(false);
+    p.mapEffect = &frame;
     GameObject& mapUI = GameObject::Create("MapUI", &root);
     mapUI.AddComponent<ui::RectTransform>().Stretch();
+    p.mapView = AttachMapViewAnimation(mapUI);
     p.mapClose = &Button(mapUI.transform(), "MapClose", {860, 440}, {130, 130}, "button_close.png");
     mapUI.SetActive(false);
     p.mapUI = &mapUI;
@@ -275,10 +312,13 @@ void BuildLevel(SceneBuild& build) {
     if (direct && DirectStart::level > 0) gc.AddComponent<DirectLevelStart>().level = DirectStart::level;
     LevelController& level = gc.AddComponent<LevelController>();
 
-    LevelKindObjects templates = BuildLevelTemplates(scene);
-    FitPlayTemplates(scene, templates, effects);
+    LevelKindObjects templates = BuildLevelTemplates(scene, effects);
+    FitPlayTemplates(scene, templates);
     const LevelKindObjects groups = BuildLevelGroups(scene);
     AssignLevelObjects(level, templates, groups);
+    GameObject* butterflies = groups[static_cast<int>(ObjectType::butterflies)];
+    if (butterflies) butterflies->SetActive(false);   // woken once the walls stand
+    const WallMarkers walls = BuildWallMarkers(scene);
 
     GameObject& dust = scene.CreateObject(Constants::OBJ_PATH_FALLDUST);
     ParticleSystem& dustParticles = dust.AddComponent<ParticleSystem>();
@@ -335,6 +375,10 @@ void BuildLevel(SceneBuild& build) {
     MagicEffectParts magic = BuildMagicEffect(playerTpl, effects);
     pc.magicEffect = magic.effect;
     pc.magicAudio = magic.audio;
+    pc.magicAnimator = hud.magicPanel.animator;
+    pc.defenceClip = hud.magicPanel.defenceClip;
+    pc.waterClip = hud.magicPanel.waterClip;
+    pc.mapClip = hud.magicPanel.mapClip;
     PlayerHealth& health = *playerTpl.GetComponent<PlayerHealth>();
     health.healthSlider = hud.health;
     health.defenceSlider = hud.defence.slider;
@@ -345,6 +389,7 @@ void BuildLevel(SceneBuild& build) {
     health.mapIcon = hud.map.icon;
     health.mapButton = hud.mapButton;
     health.damageImage = hud.damageImage;
+    health.angel = &BuildAngelTemplate(scene);
     GameObject& player = Instantiate(playerTpl, kPlayerStart, glm::quat(1, 0, 0, 0));
     player.SetName("Player");
 
@@ -353,6 +398,7 @@ void BuildLevel(SceneBuild& build) {
     // level on the first physics step.
     exit.transform().SetPosition(kExitParking);
     GoalManager& goal = AttachGoal(exit, effects);
+    goal.shadowAnim = hud.exitShadow;
 
     // Pause menu, map view and photo mode.
     GameObject& pauseObject = scene.CreateObject("PauseManager");
@@ -368,8 +414,11 @@ void BuildLevel(SceneBuild& build) {
     pm.photoButton = hud.cameraButton;
     pm.mapButton = hud.mapButton;
     pm.mapUI = pause.mapUI;
-    pm.mapEffect = pause.mapUI;
+    pm.mapEffect = pause.mapEffect;
     pm.mapCamera = mapCamera.GetComponent<Camera>();
+    pm.mapAnim = pause.mapView.mapAnim;
+    pm.mapClip = pause.mapView.mapClip;
+    pm.hash = gc.GetComponent<HashIDs>();
     pm.mainCamera = &mainCamera;
     if (GameObject* env = scene.FindRoot("Environment")) {
         if (Transform* f = env->transform().Find("Flowers")) pm.flowers = &f->gameObject();
@@ -397,7 +446,7 @@ void BuildLevel(SceneBuild& build) {
     PauseManager* pmp = &pm;
     Wired(*hud.pauseButton->GetComponent<ui::Button>(), [pmp] { pmp->PauseGame(); });
     Wired(*hud.mapButton->GetComponent<ui::Button>(), [pmp] { pmp->MapButtonClicked(); });
-    Wired(*pause.mapClose, [pmp] { pmp->Continue(); });
+    Wired(*pause.mapClose, [pmp] { pmp->MapButtonClicked(); });
     Wired(*pause.continueButton, [pmp] { pmp->Continue(); });
     Wired(*pause.restartButton, [pmp] { pmp->ReloadLevel(); });
     Wired(*pause.exitButton, [pmp] { pmp->QuitLevel(); });
@@ -431,9 +480,29 @@ void BuildLevel(SceneBuild& build) {
     level.jaFont = fonts.jaFont;
     level.koFont = fonts.koFont;
 
-    // Once the level stands: the navmesh the bears and wolves walk, and the camera's bounds.
+    // The buttons of the screen and of the pause menu click; the on-screen controls do not,
+    // and the photo button has its shutter.
+    ButtonSound& click = AddButtonSound(scene);
+    ClickOnButtons(click, *pause.menu);
+    ClickOnButtons(click, *pause.mapUI);
+    ClickOnButtons(click, *pause.photoPanel);
+    ClickOnButtons(click, *hud.pauseButton);
+    ClickOnButtons(click, *hud.mapButton);
+    ClickOnButtons(click, *hud.initControls);
+
+    PlayingViewFollow& playing = camera.AddComponent<PlayingViewFollow>();
+    playing.fly = camera.GetComponent<CameraFly>();
+    playing.follow = &follow;
+
+    // Once the level stands: the navmesh the bears and wolves walk, the camera's bounds and the
+    // butterflies' flight area.
     LevelReady& ready = gc.AddComponent<LevelReady>();
     ready.camera = &follow;
+    ready.butterflies = butterflies;
+    ready.wallLeft = walls.left;
+    ready.wallRight = walls.right;
+    ready.wallDown = walls.down;
+    ready.wallUp = walls.up;
     hud.preloadScreen->AddComponent<LevelReadyWatch>().ready = &ready;
 
     pauseObject.SetActive(true);

@@ -3,6 +3,8 @@
 #include <pugixml.hpp>
 #include <tuple>
 
+#include "ambient/ButterflyTemplate.h"
+
 #include "cameras/CameraController.h"
 #include "cameras/CameraTemplates.h"
 #include "core/CaptionFonts.h"
@@ -41,6 +43,7 @@ namespace {
 constexpr float kMapWidth = 40.0f;
 constexpr float kMapHeight = 10.0f;
 constexpr float kMarkerSize = 0.9f;
+constexpr float kButterflyDepth = -0.6f;
 
 std::shared_ptr<Material> Picture(const std::string& file) {
     auto material = Material::Create(glm::vec4(1.0f), BlendMode::AlphaBlend);
@@ -137,8 +140,11 @@ void BuildMap(SceneBuild& build) {
     GameObject& labels = GameObject::Create("MarkerLabels", &ui);
     labels.AddComponent<ui::RectTransform>().Stretch();
 
+    // In front of the markers, which lie just in front of the picture: the clicker moves the
+    // cursor only in x and y.
     GameObject& cursor = scene.CreateObject("Cursor");
     cursor.SetTag(Tags::Cursor);
+    cursor.transform().SetPosition({0.0f, 0.0f, -0.3f});
     Quad(cursor, "ui/cursor.png", {0.8f, 1.0f});
     cursor.AddComponent<Cursor>();
 
@@ -196,6 +202,27 @@ void BuildMap(SceneBuild& build) {
     map.preloadText = &menu_ui::Label(preload.transform(), "PreloadText", {0, -70}, {800, 100}, 56);
     preload.SetActive(false);
     map.preloadPanel = &preload;
+
+    // A few butterflies over the picture, in front of the markers, inside the picture's edges.
+    const std::tuple<const char*, glm::vec3> walls[] = {{Tags::wallLeft, {0.8f, 0.0f, kButterflyDepth}},
+                                                        {Tags::wallRight, {kMapWidth - 0.8f, 0.0f, kButterflyDepth}},
+                                                        {Tags::wallDown, {kMapWidth * 0.5f, -kMapHeight * 0.5f + 0.8f, kButterflyDepth}},
+                                                        {Tags::wallUp, {kMapWidth * 0.5f, kMapHeight * 0.5f - 0.8f, kButterflyDepth}}};
+    for (const auto& [tag, at] : walls) {
+        GameObject& w = scene.CreateObject(tag);
+        w.SetTag(tag);
+        w.transform().SetPosition(at);
+    }
+    GameObject& butterfly = BuildButterflyTemplate(scene, true, 1.2f, 3.0f);
+    butterfly.transform().SetLocalScale(glm::vec3(1.6f));
+    GameObject& butterflies = scene.CreateObject("Butterflies");
+    for (glm::vec2 at : {glm::vec2(4.0f, 2.5f), glm::vec2(13.0f, -1.0f), glm::vec2(22.0f, 3.0f), glm::vec2(31.0f, 0.5f)}) {
+        GameObject& b = Instantiate(butterfly, &butterflies.transform());
+        b.transform().SetPosition({at.x, at.y, kButterflyDepth});
+        b.transform().SetEulerAngles({270.0f, 0.0f, 0.0f});
+    }
+
+    ClickOnAllButtons(AddButtonSound(scene), scene, true);
 
     const CaptionFonts fonts = CaptionFonts::Defaults();
     map.normalFont = fonts.normalFont;

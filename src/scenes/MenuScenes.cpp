@@ -1,6 +1,7 @@
 // The two screens that are built whole by their own folders' builders: the main menu and the
 // game-over screen. Here they get what every scene of the game needs around them.
 #include "core/Constants.h"
+#include "core/GameManager.h"
 #include "core/Tags.h"
 #include "outcome/GameOver.h"
 #include "outcome/GameOverSceneUi.h"
@@ -23,13 +24,19 @@ void BuildMainMenu(SceneBuild& build) {
     AddSceneMusic(scene, "menu.ogg", true);
     MenuController& menu = BuildMainMenuUi(scene);
     menu.gameObject().SetTag(Tags::gameController);
+    ClickOnAllButtons(AddButtonSound(scene), scene);
 }
 
 void BuildGameOver(SceneBuild& build) {
     Scene& scene = build.scene();
-    EnsurePersistentObjects(scene);
+    const bool direct = GameManager::Instance() == nullptr;
+    GameManager* gm = EnsurePersistentObjects(scene);
+    // Opened straight from the command line there is no level behind it: show the defeat,
+    // which records nothing, rather than an empty screen.
+    if (direct && gm && gm->gameResult == Constants::RESULT_UNKNOWN) gm->gameResult = Constants::RESULT_FAIL;
     GameOver& over = BuildGameOverUi(scene);
     over.gameObject().SetTag(Tags::gameController);
+    ClickOnAllButtons(AddButtonSound(scene), scene);
 }
 
 void RegisterGameScenes() {

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "ambient/ButtonSound.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/HashIDs.h"
@@ -14,6 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/Files.h"
+#include "platform/ui/Selectable.h"
 
 namespace mt {
 
@@ -98,6 +100,30 @@ GameObject& AddSceneMusic(Scene& scene, const std::string& musicFile, bool playN
     m.playNow = playNow;
     o.SetActive(true);
     return o;
+}
+
+ButtonSound& AddButtonSound(Scene& scene) {
+    GameObject& o = scene.CreateObject("ButtonSound");
+    AudioSource& source = o.AddComponent<AudioSource>();
+    source.playOnAwake = false;
+    source.outputGroup = MixerGroup("Effects");
+    ButtonSound& sound = o.AddComponent<ButtonSound>();
+    sound.audio = &source;
+    sound.clip = PackagedClip("sounds/button_click.ogg");
+    sound.mapClick = PackagedClip("sounds/map_click.ogg");
+    return sound;
+}
+
+void ClickOnButtons(ButtonSound& sound, GameObject& root, bool mapClick) {
+    ButtonSound* s = &sound;
+    for (ui::Button* b : root.GetComponentsInChildren<ui::Button>(true)) {
+        if (mapClick) b->onClick.AddListener([s] { s->PlayMapSound(); });
+        else b->onClick.AddListener([s] { s->Play(); });
+    }
+}
+
+void ClickOnAllButtons(ButtonSound& sound, Scene& scene, bool mapClick) {
+    for (Transform* root : scene.roots()) ClickOnButtons(sound, root->gameObject(), mapClick);
 }
 
 }  // namespace mt

@@ -8,6 +8,7 @@ namespace mt {
 
 class AudioClip;
 class AudioMixerGroup;
+class ButtonSound;
 class GameManager;
 class GameObject;
 class Scene;
@@ -48,6 +49,15 @@ public:
     void Awake() override;
 };
 GameObject& AddSceneMusic(Scene& scene, const std::string& musicFile, bool playNow);
+
+// The scene's button click: an object "ButtonSound" with its source on the effects group, the
+// ordinary click and the map screen's click.
+ButtonSound& AddButtonSound(Scene& scene);
+// Every button below `root` (hidden ones too) clicks when pressed: the map click when
+// `mapClick`, otherwise the ordinary one.
+void ClickOnButtons(ButtonSound& sound, GameObject& root, bool mapClick = false);
+// The same for every button of the scene.
+void ClickOnAllButtons(ButtonSound& sound, Scene& scene, bool mapClick = false);
 
 // Where a scene opened from the command line starts: the level that a direct "Level" run
 // builds (0: the stored progress decides).

@@ -108,14 +108,18 @@ MenuController& BuildMainMenuUi(Scene& scene) {
     GameObject& blur = Backdrop(root, "BlurImage", glm::vec4(0.16f, 0.28f, 0.17f, 1.0f));
     menu.blurImage = blur.GetComponent<ui::Image>();
     blur.SetActive(false);
-    menu.progrCaption = &Label(root, "Title", {0, 330}, {1400, 160}, 96);
+    // The game's name over the backdrop; it reads the same in every language.
+    ui::Text& title = Label(root, "Title", {0, 330}, {1400, 160}, 110);
+    title.text = "Mossy Trail";
+    title.color = {0.96f, 0.93f, 0.82f, 1.0f};
 
     menu.mapButton = &Wired(Button(root, "MapButton", {0, 0}, {260, 260}, "button_play.png"), [m] { m->MapButtonClicked(); });
     menu.configButton =
         &Wired(Button(root, "ConfigButton", {820, -420}, {150, 150}, "button_settings.png"), [m] { m->ConfigButtonClicked(); });
     ui::Text* rateText = nullptr;
-    menu.rateButton = &Wired(Button(root, "RateButton", {-700, -420}, {380, 120}, "button_wide.png", &rateText),
+    menu.rateButton = &Wired(Button(root, "RateButton", {-660, -420}, {460, 130}, "button_wide.png", &rateText),
                              [m] { m->RateButtonClicked(); });
+    rateText->fontSize = 30;   // two lines of the question fit inside the button
     menu.rateCaption = rateText;
     ui::Button& gPlay = Wired(Button(root, "GPlayButton", {560, -420}, {150, 150}, "toggle_on.png"), [m] { m->GPActivate(true); });
     ToggleButton& toggleButton = gPlay.gameObject().AddComponent<ToggleButton>();
@@ -188,6 +192,7 @@ MenuController& BuildMainMenuUi(Scene& scene) {
     menu.musicianDesc = &Label(ct, "MusicianDesc", {0, 60}, {1400, 70}, 34);
     menu.sfxCaption = &Label(ct, "SfxCaption", {0, -60}, {1400, 70});
     menu.sfxDesc = &Label(ct, "SfxDesc", {0, -130}, {1400, 70}, 34);
+    menu.progrCaption = &Label(ct, "ProgrCaption", {0, -250}, {1400, 70});
     Wired(Button(ct, "CloseCredits", {720, 390}, {110, 110}, "button_back.png"), [m] { m->CloseCredits(); });
 
     // ---- consent

@@ -15,6 +15,10 @@
 namespace mt::menu_ui {
 
 namespace {
+constexpr glm::vec4 kTextDark{0.231f, 0.165f, 0.110f, 1.0f};
+}  // namespace
+
+namespace {
 
 ui::RectTransform& Place(GameObject& o, glm::vec2 pos, glm::vec2 size) {
     auto& r = o.AddComponent<ui::RectTransform>();
@@ -73,7 +77,8 @@ ui::Text& Label(Transform& parent, const std::string& name, glm::vec2 pos, glm::
     auto& t = o.AddComponent<ui::Text>();
     t.fontSize = fontSize;
     t.alignment = ui::TextAnchor::MiddleCenter;
-    t.color = Constants::COLOR_FONT();
+    // Dark bark brown: the labels mostly stand on the beige panels.
+    t.color = kTextDark;
     return t;
 }
 
