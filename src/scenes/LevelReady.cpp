@@ -1,6 +1,7 @@
 #include "scenes/LevelReady.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "cameras/CameraFly.h"
 #include "cameras/FollowPlayer.h"
@@ -59,7 +60,8 @@ void LevelReady::ReleaseButterflies() {
     } else {
         Log::Warning("The level has no walls: its butterflies keep to where they start");
     }
-    butterflies->SetActive(true);
+    std::vector<Transform*> flies = butterflies->transform().children();
+    for (Transform* fly : flies) fly->gameObject().SetActive(true);
 }
 
 void LevelReady::FitCamera() {

@@ -19,9 +19,9 @@ public:
     // How far the camera may look past the walls.
     float sideMargin = 2.0f;
     float backMargin = 9.0f;
-    // The butterflies' group, kept switched off while the level is built: they read their
-    // flight area from the wall markers when they wake, and the markers are placed here once
-    // the walls stand.
+    // The butterflies' group. Its butterflies are built switched off: they read their flight
+    // area from the wall markers when they wake, so they are switched on here once the markers
+    // stand on the walls.
     GameObject* butterflies = nullptr;
     GameObject* wallLeft = nullptr;
     GameObject* wallRight = nullptr;

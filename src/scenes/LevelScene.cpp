@@ -107,7 +107,11 @@ void FitPlayTemplates(Scene& scene, LevelKindObjects& t) {
     auto at = [&t](ObjectType type) -> GameObject*& { return t[static_cast<int>(type)]; };
     for (ObjectType tree : {ObjectType::firs, ObjectType::fir2s, ObjectType::tree1s, ObjectType::tree2s})
         if (GameObject* tpl = at(tree)) AddTreeTransparency(*tpl, {0.0f, 1.0f, 0.0f}, {2.5f, 2.0f, 2.5f});
-    at(ObjectType::butterflies) = &BuildButterflyTemplate(scene, false);
+    // Copies start switched off: a butterfly reads its flight area from the wall markers when it
+    // wakes, and the markers stand on the walls only once the level is built.
+    GameObject& butterfly = BuildButterflyTemplate(scene, false);
+    butterfly.SetActive(false);
+    at(ObjectType::butterflies) = &butterfly;
     if (GameObject* ground = at(ObjectType::cubes))
         for (MeshRenderer* r : ground->GetComponentsInChildren<MeshRenderer>(true))
             for (const std::shared_ptr<Material>& m : r->sharedMaterials())
@@ -317,7 +321,6 @@ void BuildLevel(SceneBuild& build) {
     const LevelKindObjects groups = BuildLevelGroups(scene);
     AssignLevelObjects(level, templates, groups);
     GameObject* butterflies = groups[static_cast<int>(ObjectType::butterflies)];
-    if (butterflies) butterflies->SetActive(false);   // woken once the walls stand
     const WallMarkers walls = BuildWallMarkers(scene);
 
     GameObject& dust = scene.CreateObject(Constants::OBJ_PATH_FALLDUST);
