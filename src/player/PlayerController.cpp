@@ -12,6 +12,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
@@ -104,6 +105,11 @@ void PlayerController::Start() {
 void PlayerController::Update() {
     const float dt = Time::deltaTime();
     Transform& t = transform();
+    if (!fellOff && playerHealth && !playerHealth->isDead && t.position().y < fallDeathHeight) {
+        fellOff = true;
+        Log::Warning("The character fell off the level");
+        playerHealth->DrownInWater(0.5f);
+    }
     if (swimmingInSwamp) t.Rotate(glm::vec3(0.0f, waterRotateSpeed * dt, 0.0f));
     if (swimmingInRiver) {
         t.Rotate(glm::vec3(0.0f, waterRotateSpeed * dt, 0.0f));

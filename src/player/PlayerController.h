@@ -62,6 +62,9 @@ public:
     float maxSpeed = 0.0f;
     float doubleSpeedMultiplier = 1.0f;
     float minVelocity = 1.5f;   // compared with the squared speed
+    // Below this height the character has left the level for good (thrown over a wall, say):
+    // the level ends as a drowning does, instead of the character falling forever.
+    float fallDeathHeight = -20.0f;
 
     // ---- references set on the scene object
     GameObject* cameraButton = nullptr;
@@ -127,6 +130,7 @@ public:
     bool movingRotationFixed = false;
     bool beginState = true;
     bool idleCam = false;
+    bool fellOff = false;
 
     // ---- values
     float moveHorizontal = 0.0f;

@@ -236,5 +236,16 @@ TEST(PlayerHealthTest, DrowningMarksDeathAfterItsDelayAndEndsWithoutAngelOrSound
     EXPECT_EQ(w.GM->gameResult, Constants::RESULT_FAIL);
 }
 
+TEST(PlayerHealthTest, FallingOffTheLevelEndsItOnceLikeADrowning) {
+    HealthWorld w;
+    w.player->transform().SetPosition({0.0f, w.pc->fallDeathHeight - 1.0f, 0.0f});
+    w.Step();
+    EXPECT_TRUE(w.log().Contains(LogLevel::Warning, "The character fell off the level"));
+    w.StepUntil([&] { return SceneManager::activeSceneName() == "GameOver"; }, 400);
+    EXPECT_EQ(SceneManager::activeSceneName(), "GameOver");
+    EXPECT_EQ(w.GM->gameResult, Constants::RESULT_FAIL);
+    EXPECT_EQ(w.log().Count("The character fell off the level"), 1);
+}
+
 }  // namespace
 }  // namespace mt::test
