@@ -14,16 +14,28 @@ void EnemyAI::Update() {
     if (!nav) return;
     nav->speed = patrolSpeed;
 
-    if (std::abs(nav->remainingDistance() - nav->stoppingDistance) <= minDist) {
+    auto nextPoint = [this] {
+        // Also keeps the index at 0 for a patrol of one point or of none.
+        ++wayPointIndex;
+        if (wayPointIndex >= int(patrolWayPoints.size())) wayPointIndex = 0;
+        patrolTimer = 0.0f;
+        stuckTimer = 0.0f;
+        closest = -1.0f;
+    };
+    const float remaining = nav->remainingDistance();
+    if (std::abs(remaining - nav->stoppingDistance) <= minDist) {
+        stuckTimer = 0.0f;
+        closest = -1.0f;
         patrolTimer += Time::deltaTime();
-        if (patrolTimer >= patrolWaitTime) {
-            // Also keeps the index at 0 for a patrol of one point or of none.
-            ++wayPointIndex;
-            if (wayPointIndex >= int(patrolWayPoints.size())) wayPointIndex = 0;
-            patrolTimer = 0.0f;
-        }
+        if (patrolTimer >= patrolWaitTime) nextPoint();
     } else {
         patrolTimer = 0.0f;
+        if (nav->isStopped() || closest < 0.0f || remaining < closest - minDist) {
+            closest = remaining;
+            stuckTimer = 0.0f;
+        } else if ((stuckTimer += Time::deltaTime()) >= stuckTime && patrolWayPoints.size() > 1) {
+            nextPoint();
+        }
     }
 
     // Re-issued every frame, also while an attack has stopped the agent: the same point does not

@@ -16,6 +16,9 @@ class EnemyAI : public Behaviour {
 public:
     // Within this of the stopping distance the agent counts as arrived.
     static constexpr float minDist = 0.05f;
+    // An agent that gets no closer to its point for this long (the point is taken by another
+    // agent or hemmed in by plants) moves on to the next one instead of waiting there for good.
+    static constexpr float stuckTime = 3.0f;
 
     float patrolSpeed = 2.0f;      // world units per second
     float patrolWaitTime = 1.0f;   // seconds at each point
@@ -24,6 +27,8 @@ public:
     NavAgent* nav = nullptr;       // own agent, found when created
     float patrolTimer = 0.0f;      // seconds spent at the current point
     int wayPointIndex = 0;         // the point walked to
+    float stuckTimer = 0.0f;       // seconds without getting closer
+    float closest = -1.0f;         // the least remaining distance since the last progress
 
     void Awake() override;
     void Update() override;

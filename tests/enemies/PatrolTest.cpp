@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "EnemyWorld.h"
@@ -111,4 +112,24 @@ TEST(Patrol, AStoppedAgentKeepsItsPointAndWalksOnWhenResumed) {
     ai.nav->SetStopped(false);
     EXPECT_TRUE(w.world.StepUntil([&] { return ai.wayPointIndex == 1; }, 1000));
     EXPECT_LT(FlatDistance(ai.transform().position(), {6, 0, 0}), 0.1f);
+}
+
+TEST(Patrol, APointItCannotReachDoesNotHoldTheEnemyForGood) {
+    EnemyWorld w;
+    w.Open();
+    // Another agent stands on the first point, so the patroller can never get within reach of it.
+    GameObject& blocker = GameObject::Create("Blocker");
+    blocker.transform().SetPosition({-6, 0, 0});
+    NavAgent& still = blocker.AddComponent<NavAgent>();
+    still.radius = 0.8f;
+    EnemyAI& ai = AddPatroller({0, 0, -6}, {{-6, 0, 0}, {6, 0, 0}});
+    ai.patrolSpeed = 4.0f;
+    w.StepSeconds(EnemyAI::stuckTime + 6.0f);
+    EXPECT_EQ(ai.wayPointIndex, 1) << "moved on to the next point";
+    float nearest = 1e9f;
+    for (int frame = 0; frame < 600; ++frame) {
+        w.Step();
+        nearest = std::min(nearest, FlatDistance(ai.transform().position(), {6, 0, 0}));
+    }
+    EXPECT_LT(nearest, 0.1f) << "and walked there";
 }
