@@ -29,16 +29,6 @@ AudioSource& AddSound(GameObject& o, const char* name, const std::shared_ptr<Aud
     return source;
 }
 
-GameObject& UiChild(const std::string& name, GameObject& parent, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position,
-                    glm::vec2 size) {
-    GameObject& o = GameObject::Create(name, &parent.transform());
-    auto& rt = o.AddComponent<ui::RectTransform>();
-    rt.anchorMin = rt.anchorMax = anchor;
-    rt.pivot = pivot;
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
-    return o;
-}
 
 // Rest, and a short swell of the label on "Score" that settles back by itself.
 std::shared_ptr<AnimatorController> ScoreLabelController() {
@@ -94,7 +84,7 @@ Animator& BuildExitShadow(GameObject& canvas) {
 
 ScoreManager& BuildScoreLabel(GameObject& canvas) {
     const glm::vec2 topLeft{0.0f, 1.0f};
-    GameObject& label = UiChild("Score", canvas, topLeft, topLeft, {40, -30}, {420, 80});
+    GameObject& label = ui::CreateRectChild("Score", canvas, topLeft, topLeft, {40, -30}, {420, 80});
     auto& text = label.AddComponent<ui::Text>();
     text.fontSize = 48;
     text.alignment = ui::TextAnchor::MiddleLeft;
@@ -103,7 +93,7 @@ ScoreManager& BuildScoreLabel(GameObject& canvas) {
     auto star = ui::Sprite::Load(Files::PackagedDataPath() + "/textures/ui/star_full.png");
     GameObject* icons[3] = {};
     for (int i = 0; i < 3; ++i) {
-        GameObject& icon = UiChild("Star" + std::to_string(i + 1), canvas, topLeft, topLeft,
+        GameObject& icon = ui::CreateRectChild("Star" + std::to_string(i + 1), canvas, topLeft, topLeft,
                                    {40.0f + 72.0f * float(i), -120.0f}, {64, 64});
         auto& img = icon.AddComponent<ui::Image>();
         img.sprite = star;

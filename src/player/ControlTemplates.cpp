@@ -25,16 +25,6 @@ std::shared_ptr<ui::Sprite> UiSprite(const char* name, glm::vec4 border = glm::v
     return ui::Sprite::Load(Files::PackagedDataPath() + "/textures/ui/" + name + ".png", border);
 }
 
-GameObject& UiChild(const std::string& name, GameObject& parent, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position,
-                    glm::vec2 size) {
-    GameObject& o = GameObject::Create(name, &parent.transform());
-    auto& rt = o.AddComponent<ui::RectTransform>();
-    rt.anchorMin = rt.anchorMax = anchor;
-    rt.pivot = pivot;
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
-    return o;
-}
 
 ui::Image& AddImage(GameObject& o, std::shared_ptr<ui::Sprite> sprite, bool raycast = true) {
     auto& img = o.AddComponent<ui::Image>();
@@ -62,18 +52,18 @@ LevelControls BuildLevelControls(GameObject& canvas, GameObject* cameraButton) {
     LevelControls c;
 
     // Stick: a 360 base with a 180 knob, whose travel is a third of its own width.
-    GameObject& stick = UiChild("Joystick", canvas, kLowerRight, kLowerRight, {-20, 20}, {360, 360});
+    GameObject& stick = ui::CreateRectChild("Joystick", canvas, kLowerRight, kLowerRight, {-20, 20}, {360, 360});
     AddImage(stick, UiSprite("joystick_base"), false);
-    GameObject& knob = UiChild("Knob", stick, kCentre, kCentre, {0, 0}, {180, 180});
+    GameObject& knob = ui::CreateRectChild("Knob", stick, kCentre, kCentre, {0, 0}, {180, 180});
     AddImage(knob, UiSprite("joystick_knob"));
     knob.AddComponent<Joystick>();
     stick.SetActive(false);
     c.joystickObject = &stick;
 
     // Pad: 300 wide, so the indicator travels up to 100 toward the pressed point.
-    GameObject& pad = UiChild("Buttons", canvas, kLowerRight, kLowerRight, {-20, 20}, {300, 300});
+    GameObject& pad = ui::CreateRectChild("Buttons", canvas, kLowerRight, kLowerRight, {-20, 20}, {300, 300});
     AddImage(pad, UiSprite("dpad"));
-    GameObject& indicator = UiChild("Spot", pad, kCentre, kCentre, {0, 0}, {90, 90});
+    GameObject& indicator = ui::CreateRectChild("Spot", pad, kCentre, kCentre, {0, 0}, {90, 90});
     AddImage(indicator, UiSprite("touch_spot"), false);
     pad.AddComponent<Buttons>().spot = &indicator;
     pad.SetActive(false);
@@ -81,7 +71,7 @@ LevelControls BuildLevelControls(GameObject& canvas, GameObject* cameraButton) {
 
     // Touch: the line lies on a full-screen element pivoted at the lower left, so its points are
     // the anchored positions of the spot and the marker, both anchored there.
-    GameObject& line = UiChild("DirLine", canvas, kLowerLeft, kLowerLeft, {0, 0}, {0, 0});
+    GameObject& line = ui::CreateRectChild("DirLine", canvas, kLowerLeft, kLowerLeft, {0, 0}, {0, 0});
     line.GetComponent<ui::RectTransform>()->Stretch();
     line.GetComponent<ui::RectTransform>()->pivot = kLowerLeft;
     auto& renderer = line.AddComponent<ui::LineRenderer>();
@@ -91,12 +81,12 @@ LevelControls BuildLevelControls(GameObject& canvas, GameObject* cameraButton) {
     line.SetActive(false);
     c.dirLine = &line;
 
-    GameObject& marker = UiChild("PlayerSpot", canvas, kLowerLeft, kLowerLeft, {0, 0}, {100, 100});
+    GameObject& marker = ui::CreateRectChild("PlayerSpot", canvas, kLowerLeft, kLowerLeft, {0, 0}, {100, 100});
     ui::Image& markerImage = AddImage(marker, UiSprite("touch_spot"), false);
     markerImage.color = {1.0f, 1.0f, 1.0f, 0.5f};
     c.playerSpot = &marker;
 
-    GameObject& spot = UiChild("DirSpot", canvas, kLowerLeft, kLowerLeft, {0, 0}, {100, 100});
+    GameObject& spot = ui::CreateRectChild("DirSpot", canvas, kLowerLeft, kLowerLeft, {0, 0}, {100, 100});
     AddImage(spot, UiSprite("touch_spot"), false).SetEnabled(false);
     spot.SetActive(false);
     auto& touch = spot.AddComponent<DirectionController>();
@@ -115,16 +105,16 @@ void AttachControls(PlayerController& player, const LevelControls& controls) {
 }
 
 GameObject& BuildInitControlsPanel(GameObject& canvas, GameObject* mainUI, GameObject* pauseButton) {
-    GameObject& root = UiChild("InitControls", canvas, kCentre, kCentre, {0, 0}, {0, 0});
+    GameObject& root = ui::CreateRectChild("InitControls", canvas, kCentre, kCentre, {0, 0}, {0, 0});
     root.GetComponent<ui::RectTransform>()->Stretch();
 
-    GameObject& panel = UiChild("InitControlsPanel", root, kCentre, kCentre, {0, 0}, {900, 640});
+    GameObject& panel = ui::CreateRectChild("InitControlsPanel", root, kCentre, kCentre, {0, 0}, {900, 640});
     ui::Image& back = AddImage(panel, UiSprite("panel", glm::vec4(48.0f)));
     back.type = ui::Image::Type::Sliced;
-    GameObject& title = UiChild("Caption", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -40}, {800, 90});
+    GameObject& title = ui::CreateRectChild("Caption", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -40}, {800, 90});
     Caption(title, GameManager::Text(Messages::CHOOSE_CONTROL), 52, ui::TextAnchor::MiddleCenter);
 
-    GameObject& groupObject = UiChild("Toggles", panel, kCentre, kCentre, {0, 10}, {760, 340});
+    GameObject& groupObject = ui::CreateRectChild("Toggles", panel, kCentre, kCentre, {0, 10}, {760, 340});
     auto& group = groupObject.AddComponent<ui::ToggleGroup>();
     auto offSprite = UiSprite("toggle_off");
     auto onSprite = UiSprite("toggle_on");
@@ -138,14 +128,14 @@ GameObject& BuildInitControlsPanel(GameObject& canvas, GameObject* mainUI, GameO
                               {"Gyro", Messages::GYROSCOPE}};
     ui::Toggle* toggles[4] = {};
     for (int i = 0; i < 4; ++i) {
-        GameObject& t = UiChild(choices[i].name, groupObject, {0.0f, 1.0f}, {0.0f, 1.0f}, {0, -85.0f * float(i)},
+        GameObject& t = ui::CreateRectChild(choices[i].name, groupObject, {0.0f, 1.0f}, {0.0f, 1.0f}, {0, -85.0f * float(i)},
                                 {760, 80});
         AddImage(t, offSprite).color = {1, 1, 1, 0};   // the row itself takes the press
-        GameObject& box = UiChild("Background", t, {0.0f, 0.5f}, {0.0f, 0.5f}, {0, 0}, {72, 72});
+        GameObject& box = ui::CreateRectChild("Background", t, {0.0f, 0.5f}, {0.0f, 0.5f}, {0, 0}, {72, 72});
         AddImage(box, offSprite, false);
-        GameObject& mark = UiChild("Checkmark", box, kCentre, kCentre, {0, 0}, {72, 72});
+        GameObject& mark = ui::CreateRectChild("Checkmark", box, kCentre, kCentre, {0, 0}, {72, 72});
         ui::Image& markImage = AddImage(mark, onSprite, false);
-        GameObject& label = UiChild("Label", t, {0.0f, 0.5f}, {0.0f, 0.5f}, {96, 0}, {660, 80});
+        GameObject& label = ui::CreateRectChild("Label", t, {0.0f, 0.5f}, {0.0f, 0.5f}, {96, 0}, {660, 80});
         Caption(label, GameManager::Text(choices[i].message), 40, ui::TextAnchor::MiddleLeft);
         auto& toggle = t.AddComponent<ui::Toggle>();
         toggle.graphic = &markImage;
@@ -154,7 +144,7 @@ GameObject& BuildInitControlsPanel(GameObject& canvas, GameObject* mainUI, GameO
         toggles[i] = &toggle;
     }
 
-    GameObject& ok = UiChild("OKButton", panel, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 36}, {128, 128});
+    GameObject& ok = ui::CreateRectChild("OKButton", panel, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 36}, {128, 128});
     AddImage(ok, UiSprite("button_play"));
     auto& button = ok.AddComponent<ui::Button>();
 

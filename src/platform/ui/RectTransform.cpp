@@ -78,4 +78,15 @@ void RectTransform::Stretch() {
     sizeDelta = glm::vec2(0.0f);
 }
 
+GameObject& CreateRectChild(const std::string& name, GameObject& parent, glm::vec2 anchor, glm::vec2 pivot,
+                            glm::vec2 position, glm::vec2 size) {
+    GameObject& o = GameObject::Create(name, &parent.transform());
+    auto& rt = o.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = anchor;
+    rt.pivot = pivot;
+    rt.anchoredPosition = position;
+    rt.sizeDelta = size;
+    return o;
+}
+
 }  // namespace mt::ui

@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
@@ -79,5 +80,10 @@ public:
 // The frame of any object below a canvas, whether or not it has a RectTransform. Objects that
 // are not below a canvas are placed in a full-screen frame at the default canvas scale.
 UiFrame FrameOf(const GameObject& object);
+
+// A new child of `parent` with a RectTransform anchored at one point: the shape screen builders
+// make most often.
+GameObject& CreateRectChild(const std::string& name, GameObject& parent, glm::vec2 anchor, glm::vec2 pivot,
+                            glm::vec2 position, glm::vec2 size);
 
 }  // namespace mt::ui
