@@ -11,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/services/Files.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
@@ -105,13 +106,20 @@ MenuController& BuildMainMenuUi(Scene& scene) {
     GameObject& canvas = Canvas(scene, "MenuCanvas");
     Transform& root = canvas.transform();
     menu.normImage = Backdrop(root, "NormImage", glm::vec4(0.30f, 0.52f, 0.30f, 1.0f)).GetComponent<ui::Image>();
+    // The first comic page (Vemly at home) behind the menu, dimmed so the title and buttons read;
+    // without the file the plain moss colour stays.
+    if (auto home = ui::Sprite::Load(Files::PackagedDataPath() + "/comics/page1.png")) {
+        menu.normImage->sprite = home;
+        menu.normImage->type = ui::Image::Type::Simple;
+        menu.normImage->color = {0.78f, 0.78f, 0.74f, 1.0f};
+    }
     GameObject& blur = Backdrop(root, "BlurImage", glm::vec4(0.16f, 0.28f, 0.17f, 1.0f));
     menu.blurImage = blur.GetComponent<ui::Image>();
     blur.SetActive(false);
     // The game's name over the backdrop; it reads the same in every language.
     ui::Text& title = Label(root, "Title", {0, 330}, {1400, 160}, 110);
     title.text = "Mossy Trail";
-    title.color = {0.96f, 0.93f, 0.82f, 1.0f};
+    title.color = {0.98f, 0.96f, 0.88f, 1.0f};
 
     menu.mapButton = &Wired(Button(root, "MapButton", {0, 0}, {260, 260}, "button_play.png"), [m] { m->MapButtonClicked(); });
     menu.configButton =
