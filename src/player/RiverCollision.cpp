@@ -1,27 +1,9 @@
 #include "player/RiverCollision.h"
 
-#include "platform/audio/AudioSource.h"
-#include "player/PlayerTrigger.h"
+#include "player/PlayerController.h"
 
 namespace mt {
 
-void RiverCollision::Awake() {
-    drowned = false;
-    player_trigger::FindPlayer(player, playerControl);
-    audio = GetComponent<AudioSource>();
-    if (audio) audio->clip = drop;
-}
-
-void RiverCollision::OnTriggerEnter(Collider& other) {
-    PlayerController* pc = player_trigger::Touching(other, player, playerControl);
-    if (!pc || drowned) return;
-    drowned = true;
-    if (audio) audio->Play();
-    pc->SwimInRiver();
-}
-
-void RiverCollision::OnTriggerExit(Collider& other) {
-    if (player_trigger::Touching(other, player, playerControl) && drowned) drowned = false;
-}
+void RiverCollision::Swim(PlayerController& pc) { pc.SwimInRiver(); }
 
 }  // namespace mt

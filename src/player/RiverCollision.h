@@ -1,31 +1,13 @@
 #pragma once
-#include <memory>
-
-#include "platform/engine/Component.h"
+#include "player/WaterVolume.h"
 
 namespace mt {
 
-class AudioClip;
-class AudioSource;
-class Collider;
-class GameObject;
-class PlayerController;
-
-// A river's trigger volume: the player character rolling in splashes and starts swimming there,
-// drifting downstream.
-// `drowned` holds while the character is inside, so one entry acts once.
-class RiverCollision : public Behaviour {
+// A river's water: like a swamp, and the character drifts downstream while it swims.
+class RiverCollision : public WaterVolume {
     MT_COMPONENT(RiverCollision)
-public:
-    std::shared_ptr<const AudioClip> drop;   // splash; set on the template
-    GameObject* player = nullptr;
-    PlayerController* playerControl = nullptr;
-    AudioSource* audio = nullptr;
-    bool drowned = false;
-
-    void Awake() override;
-    void OnTriggerEnter(Collider& other) override;
-    void OnTriggerExit(Collider& other) override;
+protected:
+    void Swim(PlayerController& pc) override;
 };
 
 }  // namespace mt

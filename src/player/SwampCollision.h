@@ -1,30 +1,13 @@
 #pragma once
-#include <memory>
-
-#include "platform/engine/Component.h"
+#include "player/WaterVolume.h"
 
 namespace mt {
 
-class AudioClip;
-class AudioSource;
-class Collider;
-class GameObject;
-class PlayerController;
-
-// A swamp's trigger volume: the player character rolling in splashes and starts swimming there.
-// `drowned` holds while the character is inside, so one entry acts once.
-class SwampCollision : public Behaviour {
+// A swamp's water: the character swims (and without protection sinks) where it rolls in.
+class SwampCollision : public WaterVolume {
     MT_COMPONENT(SwampCollision)
-public:
-    std::shared_ptr<const AudioClip> drop;   // splash; set on the template
-    GameObject* player = nullptr;
-    PlayerController* playerControl = nullptr;
-    AudioSource* audio = nullptr;
-    bool drowned = false;
-
-    void Awake() override;
-    void OnTriggerEnter(Collider& other) override;
-    void OnTriggerExit(Collider& other) override;
+protected:
+    void Swim(PlayerController& pc) override;
 };
 
 }  // namespace mt
