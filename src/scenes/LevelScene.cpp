@@ -299,30 +299,8 @@ PauseUi BuildPauseUi(Scene& scene) {
     return p;
 }
 
-}  // namespace
-
-void BuildLevel(SceneBuild& build) {
-    Scene& scene = build.scene();
-    const bool direct = GameManager::Instance() == nullptr;
-    EnsurePersistentObjects(scene);
-    const std::shared_ptr<AudioMixerGroup> effects = MixerGroup("Effects");
-    ForestLight(scene);
-    AddEventManager(scene);
-    AddSceneMusic(scene, "level.ogg", false);
-
-    // Dormant until every reference is set; the scene wakes as a whole when it is switched in.
-    GameObject& gc = AddSceneController(scene);
-    gc.SetActive(false);
-    if (direct && DirectStart::level > 0) gc.AddComponent<DirectLevelStart>().level = DirectStart::level;
-    LevelController& level = gc.AddComponent<LevelController>();
-
-    LevelKindObjects templates = BuildLevelTemplates(scene, effects);
-    FitPlayTemplates(scene, templates);
-    const LevelKindObjects groups = BuildLevelGroups(scene);
-    AssignLevelObjects(level, templates, groups);
-    GameObject* butterflies = groups[static_cast<int>(ObjectType::butterflies)];
-    const WallMarkers walls = BuildWallMarkers(scene);
-
+// Thrown up where the character lands from a height.
+void BuildFallDust(Scene& scene) {
     GameObject& dust = scene.CreateObject(Constants::OBJ_PATH_FALLDUST);
     ParticleSystem& dustParticles = dust.AddComponent<ParticleSystem>();
     dustParticles.startColor = {0.62f, 0.52f, 0.36f, 0.8f};
@@ -330,8 +308,10 @@ void BuildLevel(SceneBuild& build) {
     dustParticles.startSpeed = {0.5f, 1.5f};
     dustParticles.gravityModifier = 0.05f;
     dustParticles.bursts.push_back({0.0f, 30});
+}
 
-    // The cameras come first: the screen's behaviours find the main camera when they wake.
+// The main camera in its playing view, following the character within its height band.
+GameObject& BuildPlayingCamera(Scene& scene) {
     GameObject& camera = BuildLevelCamera(scene, nullptr);
     camera.transform().SetPosition(kPlayingViewPosition);
     camera.transform().SetEulerAngles(kPlayingViewRotation);
@@ -343,13 +323,11 @@ void BuildLevel(SceneBuild& build) {
     FollowPlayer& follow = *camera.GetComponent<FollowPlayer>();
     follow.minY = 2.0f;
     follow.maxY = 14.0f;
-    GameObject& mapCamera = BuildLevelMapCamera(scene);
-    LevelUi hud = BuildHud(scene);
-    camera.GetComponent<CameraFly>()->hint = hud.hintLine;
-    PauseUi pause = BuildPauseUi(scene);
+    return camera;
+}
 
-
-    // The character: the template carries every scene reference, then one copy stands at the start.
+// The character: the template carries every scene reference, then one copy stands at the start.
+GameObject& BuildPlayer(Scene& scene, const LevelUi& hud, const std::shared_ptr<AudioMixerGroup>& effects) {
     GameObject& playerTpl = BuildPlayerTemplate(scene, effects);
     // The opening close-up looks at the character from its right (towards -x), so its view
     // point sits there, whether or not the model brought one.
@@ -395,15 +373,24 @@ void BuildLevel(SceneBuild& build) {
     health.angel = &BuildAngelTemplate(scene);
     GameObject& player = Instantiate(playerTpl, kPlayerStart, glm::quat(1, 0, 0, 0));
     player.SetName("Player");
+    return player;
+}
 
-    GameObject& exit = BuildExitHole(scene);
-    // Parked out of reach until the level's record moves it: at the start it would end the
-    // level on the first physics step.
-    exit.transform().SetPosition(kExitParking);
-    GoalManager& goal = AttachGoal(exit, effects);
-    goal.shadowAnim = hud.exitShadow;
-
-    // Pause menu, map view and photo mode.
+// What the pause menu, the map view and the photo mode switch between. Left dormant: it wakes
+// with the rest of the scene.
+struct PauseWiring {
+    const LevelUi& hud;
+    const PauseUi& pause;
+    Camera& mainCamera;
+    Camera* mapCamera;
+    HashIDs* hash;
+    GameObject& player;
+    GameObject& exit;
+    GameObject* foods;
+};
+PauseManager& BuildPauseManager(Scene& scene, const PauseWiring& w) {
+    const LevelUi& hud = w.hud;
+    const PauseUi& pause = w.pause;
     GameObject& pauseObject = scene.CreateObject("PauseManager");
     pauseObject.SetActive(false);
     PauseManager& pm = pauseObject.AddComponent<PauseManager>();
@@ -418,21 +405,21 @@ void BuildLevel(SceneBuild& build) {
     pm.mapButton = hud.mapButton;
     pm.mapUI = pause.mapUI;
     pm.mapEffect = pause.mapEffect;
-    pm.mapCamera = mapCamera.GetComponent<Camera>();
+    pm.mapCamera = w.mapCamera;
     pm.mapAnim = pause.mapView.mapAnim;
     pm.mapClip = pause.mapView.mapClip;
-    pm.hash = gc.GetComponent<HashIDs>();
-    pm.mainCamera = &mainCamera;
+    pm.hash = w.hash;
+    pm.mainCamera = &w.mainCamera;
     if (GameObject* env = scene.FindRoot("Environment")) {
         if (Transform* f = env->transform().Find("Flowers")) pm.flowers = &f->gameObject();
         if (Transform* g = env->transform().Find("Grass")) pm.grasses = &g->gameObject();
     }
-    pm.foods = level.foods;
-    pm.player = &player;
-    pm.exit = &exit;
+    pm.foods = w.foods;
+    pm.player = &w.player;
+    pm.exit = &w.exit;
     pm.preloadPanel = pause.preload;
     pm.preloadText = pause.preloadText;
-    pm.playerHealth = player.GetComponent<PlayerHealth>();
+    pm.playerHealth = w.player.GetComponent<PlayerHealth>();
     pm.pauseCaption = pause.pauseCaption;
     pm.continueCaption = pause.continueCaption;
     pm.restartCaption = pause.restartCaption;
@@ -453,18 +440,23 @@ void BuildLevel(SceneBuild& build) {
     Wired(*pause.continueButton, [pmp] { pmp->Continue(); });
     Wired(*pause.restartButton, [pmp] { pmp->ReloadLevel(); });
     Wired(*pause.exitButton, [pmp] { pmp->QuitLevel(); });
-    player.GetComponent<PlayerHealth>()->pauseManager = pmp;
-    goal.pauseManager = pmp;
+    return pm;
+}
 
+void AttachPhotoMode(GameObject& camera, const LevelUi& hud, const PauseUi& pause, PauseManager& pm) {
     PhotoCamera& photo = camera.AddComponent<PhotoCamera>();
     photo.photoPanel = pause.photoPanel;
     photo.photoImage = pause.photoImage;
-    photo.pauseManager = pmp;
+    photo.pauseManager = &pm;
     PhotoCamera* ph = &photo;
     Wired(*hud.cameraButton->GetComponent<ui::Button>(), [ph] { ph->TakeAPic(); });
     Wired(*pause.share, [ph] { ph->SharePhoto(); });
     Wired(*pause.closePhoto, [ph] { ph->ClosePhotoPanel(); });
+}
 
+// The controller's own references: what it places, shows while loading and translates.
+void WireController(LevelController& level, GameObject& player, GameObject& exit, const LevelUi& hud,
+                    const PauseUi& pause) {
     level.player = &player;
     level.holeExit = &exit;
     level.preloadScreen = hud.preloadScreen;
@@ -482,9 +474,11 @@ void BuildLevel(SceneBuild& build) {
     level.cnFont = fonts.cnFont;
     level.jaFont = fonts.jaFont;
     level.koFont = fonts.koFont;
+}
 
-    // The buttons of the screen and of the pause menu click; the on-screen controls do not,
-    // and the photo button has its shutter.
+// The buttons of the screen and of the pause menu click; the on-screen controls do not,
+// and the photo button has its shutter.
+void AddClicks(Scene& scene, const LevelUi& hud, const PauseUi& pause) {
     ButtonSound& click = AddButtonSound(scene);
     ClickOnButtons(click, *pause.menu);
     ClickOnButtons(click, *pause.mapUI);
@@ -492,13 +486,12 @@ void BuildLevel(SceneBuild& build) {
     ClickOnButtons(click, *hud.pauseButton);
     ClickOnButtons(click, *hud.mapButton);
     ClickOnButtons(click, *hud.initControls);
+}
 
-    PlayingViewFollow& playing = camera.AddComponent<PlayingViewFollow>();
-    playing.fly = camera.GetComponent<CameraFly>();
-    playing.follow = &follow;
-
-    // Once the level stands: the navmesh the bears and wolves walk, the camera's bounds and the
-    // butterflies' flight area.
+// Once the level stands: the navmesh the bears and wolves walk, the camera's bounds and the
+// butterflies' flight area.
+void AddLevelReady(GameObject& gc, FollowPlayer& follow, GameObject* butterflies, const WallMarkers& walls,
+                   const LevelUi& hud) {
     LevelReady& ready = gc.AddComponent<LevelReady>();
     ready.camera = &follow;
     ready.butterflies = butterflies;
@@ -507,8 +500,64 @@ void BuildLevel(SceneBuild& build) {
     ready.wallDown = walls.down;
     ready.wallUp = walls.up;
     hud.preloadScreen->AddComponent<LevelReadyWatch>().ready = &ready;
+}
 
-    pauseObject.SetActive(true);
+}  // namespace
+
+void BuildLevel(SceneBuild& build) {
+    Scene& scene = build.scene();
+    const bool direct = GameManager::Instance() == nullptr;
+    EnsurePersistentObjects(scene);
+    const std::shared_ptr<AudioMixerGroup> effects = MixerGroup("Effects");
+    ForestLight(scene);
+    AddEventManager(scene);
+    AddSceneMusic(scene, "level.ogg", false);
+
+    // Dormant until every reference is set; the scene wakes as a whole when it is switched in.
+    GameObject& gc = AddSceneController(scene);
+    gc.SetActive(false);
+    if (direct && DirectStart::level > 0) gc.AddComponent<DirectLevelStart>().level = DirectStart::level;
+    LevelController& level = gc.AddComponent<LevelController>();
+
+    LevelKindObjects templates = BuildLevelTemplates(scene, effects);
+    FitPlayTemplates(scene, templates);
+    const LevelKindObjects groups = BuildLevelGroups(scene);
+    AssignLevelObjects(level, templates, groups);
+    GameObject* butterflies = groups[static_cast<int>(ObjectType::butterflies)];
+    const WallMarkers walls = BuildWallMarkers(scene);
+    BuildFallDust(scene);
+
+    // The cameras come first: the screen's behaviours find the main camera when they wake.
+    GameObject& camera = BuildPlayingCamera(scene);
+    GameObject& mapCamera = BuildLevelMapCamera(scene);
+    LevelUi hud = BuildHud(scene);
+    camera.GetComponent<CameraFly>()->hint = hud.hintLine;
+    PauseUi pause = BuildPauseUi(scene);
+
+    GameObject& player = BuildPlayer(scene, hud, effects);
+    GameObject& exit = BuildExitHole(scene);
+    // Parked out of reach until the level's record moves it: at the start it would end the
+    // level on the first physics step.
+    exit.transform().SetPosition(kExitParking);
+    GoalManager& goal = AttachGoal(exit, effects);
+    goal.shadowAnim = hud.exitShadow;
+
+    FollowPlayer& follow = *camera.GetComponent<FollowPlayer>();
+    PauseManager& pm = BuildPauseManager(
+        scene, {hud, pause, *camera.GetComponent<Camera>(), mapCamera.GetComponent<Camera>(),
+                gc.GetComponent<HashIDs>(), player, exit, level.foods});
+    player.GetComponent<PlayerHealth>()->pauseManager = &pm;
+    goal.pauseManager = &pm;
+    AttachPhotoMode(camera, hud, pause, pm);
+    WireController(level, player, exit, hud, pause);
+    AddClicks(scene, hud, pause);
+
+    PlayingViewFollow& playing = camera.AddComponent<PlayingViewFollow>();
+    playing.fly = camera.GetComponent<CameraFly>();
+    playing.follow = &follow;
+    AddLevelReady(gc, follow, butterflies, walls, hud);
+
+    pm.gameObject().SetActive(true);
     gc.SetActive(true);
 }
 
