@@ -26,7 +26,7 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* AppUsage() {
     return "usage: mossytrail [--headless] [--frames N] [--frame-time SECONDS] [--seed N] [--scene NAME] [--level N]\n"
            "                  [--screenshot FILE.png] [--record FILE] [--replay FILE] [--input-script FILE]\n"
-           "                  [--state-out FILE] [--no-vsync]\n"
+           "                  [--state-out FILE] [--no-vsync] [--version]\n"
            "  --headless         no window and no GPU; fixed frame durations\n"
            "  --frames N         stop after N frames (a replay stops at its end)\n"
            "  --scene NAME       start in MainMenu (default), Map, Comics, Level, GameOver or Demo\n"
@@ -54,6 +54,8 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--frames") {
             auto v = value("--frames");
             if (!v) return std::nullopt;

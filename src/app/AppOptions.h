@@ -20,6 +20,7 @@ struct AppOptions {
     std::string stateOut;            // the scene's state as text, written at the end
     bool vsync = true;
     bool help = false;
+    bool version = false;
 };
 
 // Parses the command line; an error text when it cannot.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppOptions.h"
+#include "core/Version.h"
 #include "platform/audio/AudioWorld.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -149,7 +150,12 @@ int main(int argc, char** argv) {
         std::fputs(mt::AppUsage(), stdout);
         return 0;
     }
+    if (options->version) {
+        std::printf("mossytrail %s\n", mt::GameVersion());
+        return 0;
+    }
     mt::Log::OpenFile(mt::Files::PersistentDataPath() + "/mossytrail.log");
+    mt::Log::Info("Game data: " + mt::Files::PackagedDataPath());
 
     Session session;
     for (auto [path, slot] : {std::pair{&options->replay, &session.replay}, {&options->inputScript, &session.script}}) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/CaptionFonts.h"
+#include "core/Version.h"
 #include "core/HashIDs.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
@@ -201,6 +202,7 @@ MenuController& BuildMainMenuUi(Scene& scene) {
     menu.sfxCaption = &Label(ct, "SfxCaption", {0, -60}, {1400, 70});
     menu.sfxDesc = &Label(ct, "SfxDesc", {0, -130}, {1400, 70}, 34);
     menu.progrCaption = &Label(ct, "ProgrCaption", {0, -250}, {1400, 70});
+    Label(ct, "VersionCaption", {0, -380}, {1400, 50}, 30).text = std::string("Mossy Trail ") + GameVersion();
     Wired(Button(ct, "CloseCredits", {720, 390}, {110, 110}, "button_back.png"), [m] { m->CloseCredits(); });
 
     // ---- consent

@@ -18,6 +18,9 @@
 #ifndef MT_DEFAULT_ASSETS_DIR
 #define MT_DEFAULT_ASSETS_DIR "assets"
 #endif
+#ifndef MT_INSTALLED_ASSETS_FROM_BIN
+#define MT_INSTALLED_ASSETS_FROM_BIN "../share/games/mossytrail"
+#endif
 
 namespace mt {
 namespace fs = std::filesystem;
@@ -53,6 +56,20 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
+// The data an installed copy carries, found from the running program itself so that the game
+// works from any working directory and wherever its prefix was moved. Empty for a build tree.
+const std::string& InstalledDataPath() {
+    static const std::string path = [] {
+        std::error_code ec;
+        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        if (ec || exe.empty()) return std::string();
+        const fs::path data = (exe.parent_path() / MT_INSTALLED_ASSETS_FROM_BIN).lexically_normal();
+        // Levels are what no copy of the game can run without; their folder marks real data.
+        return fs::is_directory(data / "levels", ec) ? data.string() : std::string();
+    }();
+    return path;
+}
+
 }  // namespace
 
 std::optional<std::string> Files::PackagedPath(const std::string& relativePath) {
@@ -71,7 +88,9 @@ std::string Files::PackagedDataPath() {
         if (!o.packaged.empty()) return o.packaged;
     }
     std::string env = Env("MOSSYTRAIL_ASSETS");
-    return env.empty() ? std::string(MT_DEFAULT_ASSETS_DIR) : env;
+    if (!env.empty()) return env;
+    if (const std::string& installed = InstalledDataPath(); !installed.empty()) return installed;
+    return MT_DEFAULT_ASSETS_DIR;
 }
 
 std::string Files::PersistentDataPath() {

@@ -9,8 +9,9 @@
 namespace mt {
 
 // Where the game's files live.
-//  - packaged data: the installed assets/ (read-only; $MOSSYTRAIL_ASSETS overrides, else the
-//    directory chosen at build time, MT_ASSETS_DIR)
+//  - packaged data (read-only): $MOSSYTRAIL_ASSETS, else the installed data beside the
+//    executable (../share/games/mossytrail from games/), else the source tree's assets/ that the
+//    build was configured with (a game run from its build tree)
 //  - persistent data: $MOSSYTRAIL_DATA_DIR, else $XDG_DATA_HOME/mossytrail, else ~/.local/share/mossytrail
 class Files {
 public:

@@ -5,6 +5,8 @@
 """
 import math
 import os
+import shutil
+import subprocess
 import sys
 
 sys.dont_write_bytecode = True
@@ -264,6 +266,23 @@ def app_icon():
     return S.doc(512, 512, body, defs)
 
 
+# The desktop's icon theme wants the application icon at fixed sizes and as SVG, named by the
+# application's id; the packaging installs them from here.
+APP_ID = "org.mossytrail.MossyTrail"
+DESKTOP_ICON_SIZES = (48, 64, 128, 256, 512)
+
+
+def desktop_icons(repo, svg_path):
+    theme = os.path.join(repo, "packaging", "icons", "hicolor")
+    for size in DESKTOP_ICON_SIZES:
+        png = os.path.join(theme, "%dx%d" % (size, size), "apps", APP_ID + ".png")
+        os.makedirs(os.path.dirname(png), exist_ok=True)
+        subprocess.run(["rsvg-convert", "-f", "png", "-w", str(size), "-h", str(size), "-o", png, svg_path], check=True)
+    scalable = os.path.join(theme, "scalable", "apps", APP_ID + ".svg")
+    os.makedirs(os.path.dirname(scalable), exist_ok=True)
+    shutil.copyfile(svg_path, scalable)
+
+
 def main():
     repo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "..")
     src = os.path.join(os.path.dirname(os.path.abspath(__file__)), "src")
@@ -271,6 +290,8 @@ def main():
     for name, (fn, size) in ICONS.items():
         S.save(fn(), os.path.join(src, name + ".svg"), os.path.join(out, name + ".png"))
         print("wrote", name)
+    desktop_icons(repo, os.path.join(src, "app_icon.svg"))
+    print("wrote the desktop icons")
 
 
 if __name__ == "__main__":
