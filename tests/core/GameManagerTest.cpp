@@ -82,6 +82,24 @@ TEST(GameManagerTest, InitializeRunsOnceWhicheverComesFirst) {
         EXPECT_EQ(world.ads->initializeCount(), 1);
         EXPECT_FALSE(world.log().Contains("A timed sequence was started on an inactive object and does not run"));
     }
+    {
+        // A lookup while the menu is still being built, as the game's own menu builder makes:
+        // the manager leaves the scene dormant and wakes with it, and its first request goes out.
+        CoreWorld world;
+        world.web->outcomes = {{512, ""}};
+        GameManager* found = nullptr;
+        world.Open("MainMenu", [&](Scene& scene) {
+            CoreWorld::BuildMenu(scene);
+            found = GameManager::Instance();
+        });
+        world.Step(2);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(GameManager::Instance(), found);
+        EXPECT_TRUE(found->awoken());
+        EXPECT_EQ(world.log().Count(kInitLine), 1);
+        EXPECT_EQ(world.web->urls.size(), 1u);
+        EXPECT_TRUE(found->internet);
+    }
 }
 
 TEST(GameManagerTest, InstanceWithoutAGameManagerInTheSceneIsEmpty) {

@@ -294,6 +294,7 @@ void Engine::MoveToPersistent(GameObject& root) {
     if (!from || from == persistent_.get() || root.isTemplate_) return;
     Scene::MoveSubtree(root, *from, *persistent_);
     persistent_->AddRoot(root.transform());
+    if (!from->live_) from->survivors_.emplace_back(&root);
 }
 
 // ---- sequences ------------------------------------------------------------------------------
@@ -514,6 +515,9 @@ void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
     current_->live_ = true;
     std::vector<Transform*> roots = current_->roots();
     for (Transform* r : roots) r->gameObject().PropagateActivation();
+    std::vector<Handle<GameObject>> survivors = std::move(current_->survivors_);
+    for (const Handle<GameObject>& o : survivors)
+        if (o) o->PropagateActivation();
 }
 
 }  // namespace mt

@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Handle.h"
+
 namespace mt {
 
 class GameObject;
@@ -46,6 +48,9 @@ private:
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<GameObject*> templates_;
+    // Roots marked to survive while this scene was still being built: they left for the
+    // persistent scene dormant and wake when this scene is switched in.
+    std::vector<Handle<GameObject>> survivors_;
 };
 
 }  // namespace mt

@@ -61,6 +61,54 @@ TEST(Scenes, LoadingTheFirstSceneTwiceKeepsOnePersistentObjectWithItsState) {
     EXPECT_NE(GameObject::Find("MenuCanvas"), nullptr);
 }
 
+// Counts its callbacks; a builder marks it to survive before the scene is switched in, as a
+// manager found by an early lookup does.
+class Woken : public Behaviour {
+    MT_COMPONENT(Woken)
+public:
+    int awakes = 0, enables = 0, starts = 0, updates = 0;
+    void Awake() override { ++awakes; }
+    void OnEnable() override { ++enables; }
+    void Start() override { ++starts; }
+    void Update() override { ++updates; }
+};
+
+TEST(Scenes, AnObjectMarkedToSurviveWhileItsSceneIsBuiltWakesWithThatScene) {
+    for (bool background : {false, true}) {
+        kit::HeadlessWorld world;
+        Handle<Woken> woken;
+        SceneManager::Register("Old", [](SceneBuild& b) { b.scene().CreateObject("OldThing"); });
+        SceneManager::Register("Menu", [&](SceneBuild& b) {
+            GameObject& o = b.scene().CreateObject("Manager");
+            woken = &o.AddComponent<Woken>();
+            DontDestroyOnLoad(o);
+            b.Then([&](Scene&) { EXPECT_EQ(woken->awakes, 0) << "still dormant while the scene is built"; });
+        });
+        SceneManager::LoadScene("Old");
+        world.Step();
+        if (background) {
+            auto load = SceneManager::LoadSceneAsync("Menu");
+            for (int i = 0; i < 10 && !load->isDone(); ++i) world.Step();
+        } else {
+            SceneManager::LoadScene("Menu");
+        }
+        world.Step(2);
+        ASSERT_EQ(SceneManager::activeSceneName(), "Menu") << background;
+        ASSERT_TRUE(woken) << background;
+        EXPECT_EQ(woken->awakes, 1) << background;
+        EXPECT_EQ(woken->enables, 1) << background;
+        EXPECT_EQ(woken->starts, 1) << background;
+        EXPECT_GE(woken->updates, 1) << background;
+        EXPECT_EQ(&woken->gameObject().transform().root().gameObject(), GameObject::Find("Manager"));
+
+        // It lives on through the next scene change, woken once.
+        SceneManager::LoadScene("Old");
+        world.Step(2);
+        ASSERT_TRUE(woken) << background;
+        EXPECT_EQ(woken->awakes, 1) << background;
+    }
+}
+
 TEST(Scenes, BackgroundLoadReportsRisingProgressAndSwitchesOnlyWhenDone) {
     kit::HeadlessWorld world;
     int built = 0;
