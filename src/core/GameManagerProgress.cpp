@@ -39,6 +39,26 @@ int InRange(int value, int lo, int hi, int fallback, const char* what) {
     return fallback;
 }
 
+// One stored progress table. Absent is a new player's state; present but undecodable or too
+// short to be a table is damage.
+struct StoredTable {
+    std::vector<int> values;
+    bool damaged = false;
+    bool usable() const { return values.size() >= 2; }
+};
+
+StoredTable ReadTable(const ISettingsStore& store, const char* key) {
+    StoredTable t;
+    if (!store.HasKey(key)) return t;
+    t.values = GetIntArray(store, key, 0, 0);
+    if (!t.usable()) {
+        t.values.clear();
+        t.damaged = true;
+        Log::Warning(std::string("Stored \"") + key + "\" is damaged; rebuilt from the other progress tables");
+    }
+    return t;
+}
+
 float VolumeInRange(float value, const char* what) {
     if (std::isfinite(value) && value >= Constants::MIN_VOLUME && value <= Constants::MAX_VOLUME) return value;
     float fixed = std::isfinite(value) ? std::clamp(value, Constants::MIN_VOLUME, Constants::MAX_VOLUME)
@@ -121,33 +141,47 @@ void GameManager::LoadPlayerPerfs() {
         maxUnlockedLevel = 1;
     }
 
-    // An absent table reads as one entry of 0, which is too short to be used.
-    const std::vector<int> storedMaxScores = GetIntArray(store, "level_maxscores", 1, 0);
-    const std::vector<int> storedScores = GetIntArray(store, "level_scores", 1, 0);
-    const std::vector<int> storedStars = GetIntArray(store, "level_stars", 1, 0);
-    if (!store.HasKey("level_stars")) std::fill(levelStars.begin(), levelStars.end(), -1);
+    // Each table is taken on its own: one damaged key must not cost the others' levels.
+    const StoredTable storedMaxScores = ReadTable(store, "level_maxscores");
+    const StoredTable storedScores = ReadTable(store, "level_scores");
+    const StoredTable storedStars = ReadTable(store, "level_stars");
 
     // Stores from before the level counter was kept: one score entry per level played.
-    if (storedScores.size() >= 2 && storedScores.size() < MAX_LEVEL &&
-        static_cast<int>(storedScores.size()) == currLevel) {
-        currLevel = static_cast<int>(storedScores.size()) + 1;
+    if (storedScores.usable() && storedScores.values.size() < MAX_LEVEL &&
+        static_cast<int>(storedScores.values.size()) == currLevel) {
+        currLevel = static_cast<int>(storedScores.values.size()) + 1;
         maxUnlockedLevel = std::min(maxUnlockedLevel + 1, MAX_LEVEL);
     }
 
-    if (storedMaxScores.size() >= 2 && storedScores.size() >= 2 && storedStars.size() >= 2) {
+    // Levels beyond a stored star table count as never played, whatever the other tables hold.
+    const std::size_t played = storedStars.usable() ? std::min(storedStars.values.size(), std::size_t{MAX_LEVEL})
+                                                    : std::size_t{MAX_LEVEL};
+    for (std::size_t k = 0; k < MAX_LEVEL; ++k) {
+        const bool inPlayed = k < played;
+        if (storedMaxScores.usable() && inPlayed && k < storedMaxScores.values.size())
+            levelMaxScores[k] = storedMaxScores.values[k];
+        if (storedScores.usable() && inPlayed && k < storedScores.values.size()) levelScores[k] = storedScores.values[k];
+        levelStars[k] = storedStars.usable() && inPlayed ? storedStars.values[k] : -1;
+    }
+
+    // A damaged table is rebuilt from the intact ones as far as they tell; the next result of a
+    // level writes its true values again.
+    if (storedStars.damaged) {
+        // Every level below the highest unlocked one has been won.
         for (std::size_t k = 0; k < MAX_LEVEL; ++k) {
-            if (k < storedStars.size()) {
-                if (k < storedMaxScores.size()) levelMaxScores[k] = storedMaxScores[k];
-                if (k < storedScores.size()) levelScores[k] = storedScores[k];
-                levelStars[k] = storedStars[k];
-            } else {
-                levelStars[k] = -1;
-            }
+            const int total = levelMaxScores[k];
+            const bool won = static_cast<int>(k) + 1 < maxUnlockedLevel;
+            levelStars[k] = !won ? -1 : total > 0 ? LevelInfo::StarsFor(levelScores[k], total / 3, 2 * (total / 3), total) : 0;
         }
-    } else {
-        // Unusable tables are ignored as a whole: no level counts as won, rather than every
-        // level showing zero stars and the last one counting as finished.
-        std::fill(levelStars.begin(), levelStars.end(), -1);
+    }
+    if (storedScores.damaged) {
+        // Only three stars tell the score: it is the total.
+        for (std::size_t k = 0; k < MAX_LEVEL; ++k) levelScores[k] = levelStars[k] == 3 ? levelMaxScores[k] : 0;
+    }
+    if (storedMaxScores.damaged) {
+        // A won level needs a total for its stars to show; the score is the best lower bound
+        // until the level is built again.
+        for (std::size_t k = 0; k < MAX_LEVEL; ++k) levelMaxScores[k] = levelStars[k] >= 0 ? std::max(levelScores[k], 1) : 0;
     }
 
     rated = GetBool(store, "rated", false);

@@ -176,18 +176,88 @@ TEST(ProgressTest, ThirtyStoredEntriesLeaveTheRestUnplayed) {
     EXPECT_FALSE(gm.mapEndReached);
 }
 
-TEST(ProgressTest, TablesTooShortAreIgnoredAsAWhole) {
+// Levels 1..10 won against a total of 30 (odd ones with every point: 3 stars, even ones with 20:
+// 2 stars), level 11 built but not won, the rest never played.
+struct StoredProgress {
+    std::vector<int> scores = std::vector<int>(50, 0), totals = std::vector<int>(50, 0), stars = std::vector<int>(50, -1);
+    StoredProgress() {
+        for (int k = 0; k < 10; ++k) {
+            totals[k] = 30;
+            scores[k] = k % 2 == 0 ? 30 : 20;
+            stars[k] = k % 2 == 0 ? 3 : 2;
+        }
+        totals[10] = 30;
+    }
+};
+
+struct DamageCase {
+    const char* key;
+    const char* damage;   // "text": undecodable, "int": another type, "short": one entry
+};
+
+std::ostream& operator<<(std::ostream& out, const DamageCase& c) { return out << c.key << " " << c.damage; }
+
+class ProgressDamageTest : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(ProgressDamageTest, OneDamagedTableCostsNoOtherAndIsRebuilt) {
+    const DamageCase c = GetParam();
+    const StoredProgress p;
     CoreWorld world;
     ISettingsStore& s = *world.store;
-    SetIntArray(s, "level_scores", {5});
-    SetIntArray(s, "level_maxscores", std::vector<int>(50, 9));
-    SetIntArray(s, "level_stars", std::vector<int>(50, 2));
+    s.SetInt("curr_level", 11);
+    s.SetInt("max_level", 11);
+    SetIntArray(s, "level_scores", p.scores);
+    SetIntArray(s, "level_maxscores", p.totals);
+    SetIntArray(s, "level_stars", p.stars);
+    const std::string damage = c.damage;
+    if (damage == "text") s.SetString(c.key, "30,20,x");
+    if (damage == "int") s.SetInt(c.key, 7);
+    if (damage == "short") SetIntArray(s, c.key, {5});
+    s.Save();
     GameManager& gm = world.OpenMenu();
-    EXPECT_EQ(GameManager::levelMaxScores[0], 0);
-    EXPECT_EQ(GameManager::levelScores[0], 0);
-    for (int level = 1; level <= 50; ++level) EXPECT_EQ(GameManager::levelStars[level - 1], -1) << level;
-    EXPECT_FALSE(gm.mapEndReached);
+    const std::string key = c.key;
+
+    EXPECT_TRUE(world.log().Contains(LogLevel::Warning, "Stored \"" + key + "\" is damaged; rebuilt from the other progress tables"));
+    // The intact tables are taken whole; the map shows every won level's stars.
+    if (key != "level_scores") EXPECT_EQ(GameManager::levelScores, p.scores);
+    if (key != "level_maxscores") EXPECT_EQ(GameManager::levelMaxScores, p.totals);
+    EXPECT_EQ(GameManager::levelStars, p.stars);
+    for (int level = 1; level <= 50; ++level) EXPECT_EQ(gm.getLevelStars(level), p.stars[level - 1]) << level;
+    // What the intact tables tell of the damaged one: a three-star score is the total, a won
+    // level's total is at least its score.
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(GameManager::levelScores[k], key == "level_scores" && k % 2 ? 0 : p.scores[k]) << k;
+        EXPECT_GE(GameManager::levelMaxScores[k], GameManager::levelScores[k]) << k;
+    }
+
+    // The next level's result writes the tables back: nothing of the other levels is lost.
+    gm.setTotalLevelScore(40);
+    gm.setLevelScore(40);
+    gm.IncrementLevel();
+    s.Save();
+    world.store->DiscardUnsaved();
+    const std::vector<int> stars = GetIntArray(s, "level_stars");
+    const std::vector<int> totals = GetIntArray(s, "level_maxscores");
+    const std::vector<int> scores = GetIntArray(s, "level_scores");
+    ASSERT_EQ(stars.size(), 50u);
+    ASSERT_EQ(totals.size(), 50u);
+    ASSERT_EQ(scores.size(), 50u);
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(stars[k], p.stars[k]) << k;
+        if (key != "level_maxscores") EXPECT_EQ(totals[k], p.totals[k]) << k;
+        if (key != "level_scores") EXPECT_EQ(scores[k], p.scores[k]) << k;
+    }
+    EXPECT_EQ(stars[10], 3);
+    EXPECT_EQ(totals[10], 40);
+    EXPECT_EQ(scores[10], 40);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachTable, ProgressDamageTest,
+                         ::testing::Values(DamageCase{"level_scores", "text"}, DamageCase{"level_scores", "short"},
+                                           DamageCase{"level_maxscores", "text"}, DamageCase{"level_maxscores", "int"},
+                                           DamageCase{"level_stars", "text"}, DamageCase{"level_stars", "short"},
+                                           DamageCase{"level_stars", "int"}),
+                         [](const auto& info) { return std::string(info.param.key) + "_" + info.param.damage; });
 
 TEST(ProgressTest, WinningLevelsUnlocksOnlyFromTheFrontier) {
     struct Case {
