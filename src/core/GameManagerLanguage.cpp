@@ -6,6 +6,7 @@
 
 #include "core/Constants.h"
 #include "core/GameManager.h"
+#include "core/BuiltInEnglish.h"
 #include "core/LanguageCodes.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Device.h"
@@ -53,15 +54,9 @@ int MessageId(std::string_view text) {
 
 std::string ResourcePath(const std::string& code) { return "locale/" + code + "/i18n_" + code + ".xml"; }
 
-std::optional<std::map<int, std::string>> ReadTable(const std::string& code, std::string& error) {
-    const std::string path = ResourcePath(code);
-    auto text = Files::ReadPackagedText(path);
-    if (!text) {
-        error = path + " not found";
-        return std::nullopt;
-    }
+std::optional<std::map<int, std::string>> ParseTable(std::string_view text, const std::string& path, std::string& error) {
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(text->data(), text->size());
+    pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
     if (!parsed) {
         error = path + ": " + parsed.description() + " at byte " + std::to_string(parsed.offset);
         return std::nullopt;
@@ -79,6 +74,31 @@ std::optional<std::map<int, std::string>> ReadTable(const std::string& code, std
             Log::Warning(path + ": message " + std::to_string(id) + " repeated; the first one is kept");
     }
     return table;
+}
+
+std::optional<std::map<int, std::string>> ReadTable(const std::string& code, std::string& error) {
+    const std::string path = ResourcePath(code);
+    auto text = Files::ReadPackagedText(path);
+    if (!text) {
+        error = path + " not found";
+        return std::nullopt;
+    }
+    return ParseTable(*text, path, error);
+}
+
+// The English texts: the packaged resource, or the copy built into the game when that is
+// unusable, so that no caption is ever blank.
+std::map<int, std::string> EnglishTable() {
+    std::string error;
+    if (auto table = ReadTable(GameManager::defaultLang, error)) return std::move(*table);
+    Log::Error("Language resource unusable, using the built-in English texts: " + error);
+    std::string builtInError;
+    auto table = ParseTable(BuiltInEnglishXml(), "built-in English", builtInError);
+    if (!table) {
+        Log::Error("Language resource unusable: " + builtInError);
+        return {};
+    }
+    return std::move(*table);
 }
 
 }  // namespace
@@ -111,18 +131,24 @@ void GameManager::SetLang(const std::string& lang) { gameLang = langs.count(lang
 void GameManager::LoadI18N() {
     I18N = {};
     std::string error;
-    auto table = ReadTable(gameLang, error);
+    auto table = gameLang == defaultLang ? std::nullopt : ReadTable(gameLang, error);
     if (!table && gameLang != defaultLang) {
         // The resources ship with the game, so this is a broken install: show English rather
         // than blank captions.
         Log::Error("Language resource unusable, using English: " + error);
         gameLang = defaultLang;
-        table = ReadTable(gameLang, error);
     }
+    std::map<int, std::string> english = EnglishTable();
     if (!table) {
-        Log::Error("Language resource unusable: " + error);
+        I18N = std::move(english);
         return;
     }
+    std::string missing;
+    for (auto& [id, text] : english) {
+        if (table->emplace(id, std::move(text)).second) missing += (missing.empty() ? "" : ", ") + std::to_string(id);
+    }
+    if (!missing.empty())
+        Log::Warning(ResourcePath(gameLang) + ": no text for message(s) " + missing + "; shown in English");
     I18N = std::move(*table);
 }
 

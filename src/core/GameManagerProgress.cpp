@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/Constants.h"
@@ -128,14 +129,21 @@ void GameManager::LoadPlayerPerfs() {
     EnsureTables();
     ISettingsStore& store = Settings();
 
-    musicVolume = VolumeInRange(store.GetFloat("musicVol", 0.0f), "music volume");
-    sfxVolume = VolumeInRange(store.GetFloat("sfxVol", 0.0f), "effects volume");
-    soundEnabled = store.GetInt("masterVol", 1) != 0;
+    musicVolume = VolumeInRange(GetCheckedFloat(store, "musicVol", 0.0f), "music volume");
+    sfxVolume = VolumeInRange(GetCheckedFloat(store, "sfxVol", 0.0f), "effects volume");
+    soundEnabled = GetCheckedInt(store, "masterVol", 1) != 0;
 
     if (store.HasKey("curr_level")) {
-        currLevel = InRange(store.GetInt("curr_level"), 1, MAX_LEVEL, 1, "current level");
-        maxUnlockedLevel = std::min(store.GetInt("max_level", 0), MAX_LEVEL);
-        maxUnlockedLevel = InRange(maxUnlockedLevel, 1, MAX_LEVEL, 1, "highest unlocked level");
+        currLevel = InRange(GetCheckedInt(store, "curr_level", 1), 1, MAX_LEVEL, 1, "current level");
+        maxUnlockedLevel = std::min(GetCheckedInt(store, "max_level", 0), MAX_LEVEL);
+        // Without a usable highest level, the current one is the best sign of how far the
+        // player got.
+        maxUnlockedLevel = InRange(maxUnlockedLevel, 1, MAX_LEVEL, currLevel, "highest unlocked level");
+        if (currLevel > maxUnlockedLevel) {
+            Log::Warning("Stored current level " + std::to_string(currLevel) + " is above the highest unlocked level " +
+                         std::to_string(maxUnlockedLevel) + "; using " + std::to_string(maxUnlockedLevel));
+            currLevel = maxUnlockedLevel;
+        }
     } else {
         currLevel = 1;
         maxUnlockedLevel = 1;
@@ -190,26 +198,26 @@ void GameManager::LoadPlayerPerfs() {
     PopulateLevelInfo();
 
     if (store.HasKey("save_counter")) {
-        saveCounter = InRange(store.GetInt("save_counter"), 1, Constants::MAX_SAVE_COUNT, 1, "save counter");
+        saveCounter = InRange(GetCheckedInt(store, "save_counter", 1), 1, Constants::MAX_SAVE_COUNT, 1, "save counter");
         oldSaveDeleted = true;
     } else {
         saveCounter = 1;
         oldSaveDeleted = false;
     }
 
-    inputType = InRange(store.GetInt("inputType", Constants::INPUT_TYPE_TOUCH), Constants::INPUT_TYPE_TOUCH,
+    inputType = InRange(GetCheckedInt(store, "inputType", Constants::INPUT_TYPE_TOUCH), Constants::INPUT_TYPE_TOUCH,
                         Constants::INPUT_TYPE_BUTTONS, Constants::INPUT_TYPE_TOUCH, "control method");
 
-    if (store.HasKey("language"))
-        SetLanguage(store.GetString("language"));
+    if (const std::optional<std::string> language = GetCheckedString(store, "language"))
+        SetLanguage(*language);
     else
         CheckAndSetSystemLanguage();
 
-    inputPosition = InRange(store.GetInt("inputPos", Constants::INPUT_POS_RIGHT), Constants::INPUT_POS_RIGHT,
+    inputPosition = InRange(GetCheckedInt(store, "inputPos", Constants::INPUT_POS_RIGHT), Constants::INPUT_POS_RIGHT,
                             Constants::INPUT_POS_LEFT, Constants::INPUT_POS_RIGHT, "control side");
 
     if (store.HasKey("consent"))
-        consent = InRange(store.GetInt("consent"), Constants::CONSENT_NOT_SET, Constants::CONSENT_DISAGREE,
+        consent = InRange(GetCheckedInt(store, "consent", Constants::CONSENT_NOT_SET), Constants::CONSENT_NOT_SET, Constants::CONSENT_DISAGREE,
                           Constants::CONSENT_NOT_SET, "consent");
 }
 

@@ -269,20 +269,34 @@ TEST_F(DamagedResources, OddIdentifiersAreFiledAsReadAndTheFirstOfARepeatWins) {
     GameManager& gm = world.OpenMenu();
     gm.SetLanguage("it");
     EXPECT_EQ(GameManager::gameLang, "it");
-    EXPECT_EQ(GameManager::I18N.size(), 2u);
     EXPECT_EQ(GameManager::Text(0), "zero");
     EXPECT_EQ(GameManager::Text(5), "Lingua");
-    EXPECT_EQ(GameManager::Text(Messages::SETTINGS), "");   // absent: empty, never a crash
     EXPECT_TRUE(test::HasLineStarting(world.log(), LogLevel::Warning, "locale/it/i18n_it.xml: message 5 repeated"));
+    // Every message the resource lacks is shown in English, and the log says which.
+    EXPECT_EQ(GameManager::Text(Messages::SETTINGS), "Settings");
+    EXPECT_EQ(GameManager::Text(Messages::EXIT), "Exit");
+    EXPECT_TRUE(test::HasLineStarting(world.log(), LogLevel::Warning,
+                                      "locale/it/i18n_it.xml: no text for message(s) 1, 2, 3, 4, 6, 7,"));
+    EXPECT_FALSE(world.log().Contains("Language resource unusable"));
 }
 
-TEST_F(DamagedResources, WithoutEvenEnglishTheTableIsEmpty) {
-    fs::remove_all(dir_ / "locale/en");
-    CoreWorld world;
-    world.OpenMenu();
-    EXPECT_TRUE(GameManager::I18N.empty());
-    EXPECT_EQ(GameManager::Text(Messages::SETTINGS), "");
-    EXPECT_TRUE(test::HasLineStarting(world.log(), LogLevel::Error, "Language resource unusable: "));
+TEST_F(DamagedResources, ADamagedEnglishResourceFallsBackToTheBuiltInTexts) {
+    for (bool missing : {true, false}) {
+        if (missing)
+            fs::remove_all(dir_ / "locale/en");
+        else
+            Write("en", "<i18n><messages><message id=\"2\" te");
+        for (const char* code : {"en", "de", "it"}) {   // English itself, a broken one, one with gaps
+            CoreWorld world;
+            world.store->SetString("language", code);
+            world.OpenMenu();
+            EXPECT_EQ(GameManager::Text(Messages::SETTINGS), "Settings") << code << missing;
+            EXPECT_EQ(GameManager::Text(Messages::LOADING), "Loading...") << code << missing;
+            EXPECT_TRUE(test::HasLineStarting(world.log(), LogLevel::Error,
+                                              "Language resource unusable, using the built-in English texts: "))
+                << code << missing;
+        }
+    }
 }
 
 }  // namespace

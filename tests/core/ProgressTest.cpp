@@ -139,6 +139,43 @@ TEST(ProgressTest, DamagedValuesFallBackToSafeOnes) {
     EXPECT_GE(world.log().texts(LogLevel::Warning).size(), 6u);
 }
 
+TEST(ProgressTest, ValuesOfAnotherTypeWarnAndReadAsTheDefault) {
+    CoreWorld world;
+    world.device->language = SystemLanguage::German;
+    ISettingsStore& s = *world.store;
+    s.SetString("masterVol", "off");
+    s.SetString("musicVol", "-20");
+    s.SetInt("language", 3);
+    s.SetString("inputType", "joystick");
+    s.SetFloat("consent", 1.0f);
+    s.SetInt("curr_level", 5);
+    s.SetString("max_level", "9");
+    GameManager& gm = world.OpenMenu();
+    EXPECT_TRUE(gm.soundEnabled);
+    EXPECT_EQ(gm.musicVolume, 0.0f);
+    EXPECT_EQ(GameManager::gameLang, "de");   // as with no stored language: the device's
+    EXPECT_EQ(gm.inputType, Constants::INPUT_TYPE_TOUCH);
+    EXPECT_EQ(gm.consent, Constants::CONSENT_NOT_SET);
+    EXPECT_EQ(gm.currLevel, 5);
+    EXPECT_EQ(gm.maxUnlockedLevel, 5);   // no usable highest level: the current one
+    for (const char* line : {"the stored value of \"masterVol\" is not an int", "the stored value of \"musicVol\" is not a float",
+                             "the stored value of \"language\" is not a string", "the stored value of \"inputType\" is not an int",
+                             "the stored value of \"consent\" is not an int", "the stored value of \"max_level\" is not an int"})
+        EXPECT_TRUE(world.log().Contains(LogLevel::Warning, std::string("Settings store: ") + line + "; using the default"))
+            << line;
+}
+
+TEST(ProgressTest, ACurrentLevelAboveTheHighestUnlockedIsBroughtDownToIt) {
+    CoreWorld world;
+    world.store->SetInt("curr_level", 30);
+    world.store->SetInt("max_level", 12);
+    GameManager& gm = world.OpenMenu();
+    EXPECT_EQ(gm.currLevel, 12);
+    EXPECT_EQ(gm.maxUnlockedLevel, 12);
+    EXPECT_TRUE(world.log().Contains(LogLevel::Warning,
+                                     "Stored current level 30 is above the highest unlocked level 12; using 12"));
+}
+
 TEST(ProgressTest, ScoreTableOfSevenWithCurrentLevelSevenStartsAtEight) {
     CoreWorld world;
     ISettingsStore& s = *world.store;
@@ -296,6 +333,7 @@ TEST(ProgressTest, AWonLevelIsStoredAndSurvivesARestart) {
         CoreWorld world;
         GameManager& gm = world.OpenMenu();
         gm.currLevel = 3;
+        gm.maxUnlockedLevel = 5;
         gm.setTotalLevelScore(10);
         EXPECT_EQ(gm.getTotalLevelScore(), 10);
         EXPECT_EQ(gm.getFirstStarPoints(), 3);
@@ -324,7 +362,7 @@ TEST(ProgressTest, AWonLevelIsStoredAndSurvivesARestart) {
     }
     GameManager& gm = next.OpenMenu();
     EXPECT_EQ(gm.currLevel, 4);
-    EXPECT_EQ(gm.maxUnlockedLevel, 1);   // level 3 was not the frontier: nothing unlocked
+    EXPECT_EQ(gm.maxUnlockedLevel, 5);   // level 3 was not the frontier: nothing unlocked
     EXPECT_EQ(gm.getLevelStars(3), 2);
     EXPECT_EQ(gm.getLevelStars(1), -1);
 }

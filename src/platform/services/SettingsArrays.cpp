@@ -13,6 +13,9 @@ namespace {
 bool HoldsInt(const ISettingsStore& store, std::string_view key) {
     return store.GetInt(key, 0) != 0 || store.GetInt(key, 1) != 1;
 }
+bool HoldsFloat(const ISettingsStore& store, std::string_view key) {
+    return store.GetFloat(key, 0.0f) != 0.0f || store.GetFloat(key, 1.0f) != 1.0f;
+}
 bool HoldsString(const ISettingsStore& store, std::string_view key) {
     return !store.GetString(key, "").empty() || store.GetString(key, "x") != "x";
 }
@@ -75,6 +78,33 @@ bool GetBool(const ISettingsStore& store, std::string_view key, bool defaultValu
         return defaultValue;
     }
     return store.GetInt(key) != 0;
+}
+
+int GetCheckedInt(const ISettingsStore& store, std::string_view key, int defaultValue) {
+    if (!store.HasKey(key)) return defaultValue;
+    if (!HoldsInt(store, key)) {
+        WarnDamaged(key, "an int");
+        return defaultValue;
+    }
+    return store.GetInt(key, defaultValue);
+}
+
+float GetCheckedFloat(const ISettingsStore& store, std::string_view key, float defaultValue) {
+    if (!store.HasKey(key)) return defaultValue;
+    if (!HoldsFloat(store, key)) {
+        WarnDamaged(key, "a float");
+        return defaultValue;
+    }
+    return store.GetFloat(key, defaultValue);
+}
+
+std::optional<std::string> GetCheckedString(const ISettingsStore& store, std::string_view key) {
+    if (!store.HasKey(key)) return std::nullopt;
+    if (!HoldsString(store, key)) {
+        WarnDamaged(key, "a string");
+        return std::nullopt;
+    }
+    return store.GetString(key);
 }
 
 }  // namespace mt

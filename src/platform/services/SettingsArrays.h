@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +25,13 @@ std::vector<int> GetIntArray(const ISettingsStore& store, std::string_view key, 
 
 void SetBool(ISettingsStore& store, std::string_view key, bool value);
 bool GetBool(const ISettingsStore& store, std::string_view key, bool defaultValue = false);
+
+// Plain values that warn, as the arrays do, when the key holds another type; absent keys read
+// as the default silently.
+int GetCheckedInt(const ISettingsStore& store, std::string_view key, int defaultValue);
+float GetCheckedFloat(const ISettingsStore& store, std::string_view key, float defaultValue);
+// Nothing when the key is absent or holds another type.
+std::optional<std::string> GetCheckedString(const ISettingsStore& store, std::string_view key);
 
 // The string form of an int array, and its reverse (false when `text` is not one).
 std::string EncodeIntArray(const std::vector<int>& values);
