@@ -256,8 +256,12 @@ TEST_P(ProgressDamageTest, OneDamagedTableCostsNoOtherAndIsRebuilt) {
 
     EXPECT_TRUE(world.log().Contains(LogLevel::Warning, "Stored \"" + key + "\" is damaged; rebuilt from the other progress tables"));
     // The intact tables are taken whole; the map shows every won level's stars.
-    if (key != "level_scores") EXPECT_EQ(GameManager::levelScores, p.scores);
-    if (key != "level_maxscores") EXPECT_EQ(GameManager::levelMaxScores, p.totals);
+    if (key != "level_scores") {
+        EXPECT_EQ(GameManager::levelScores, p.scores);
+    }
+    if (key != "level_maxscores") {
+        EXPECT_EQ(GameManager::levelMaxScores, p.totals);
+    }
     EXPECT_EQ(GameManager::levelStars, p.stars);
     for (int level = 1; level <= 50; ++level) EXPECT_EQ(gm.getLevelStars(level), p.stars[level - 1]) << level;
     // What the intact tables tell of the damaged one: a three-star score is the total, a won
@@ -281,8 +285,12 @@ TEST_P(ProgressDamageTest, OneDamagedTableCostsNoOtherAndIsRebuilt) {
     ASSERT_EQ(scores.size(), 50u);
     for (int k = 0; k < 10; ++k) {
         EXPECT_EQ(stars[k], p.stars[k]) << k;
-        if (key != "level_maxscores") EXPECT_EQ(totals[k], p.totals[k]) << k;
-        if (key != "level_scores") EXPECT_EQ(scores[k], p.scores[k]) << k;
+        if (key != "level_maxscores") {
+            EXPECT_EQ(totals[k], p.totals[k]) << k;
+        }
+        if (key != "level_scores") {
+            EXPECT_EQ(scores[k], p.scores[k]) << k;
+        }
     }
     EXPECT_EQ(stars[10], 3);
     EXPECT_EQ(totals[10], 40);
