@@ -5,6 +5,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Sequence.h"
+#include "player/CharacterHooks.h"
 
 namespace mt {
 
@@ -19,7 +20,7 @@ class PlayerController;
 //
 // The timed operations start on this behaviour and return their sequence, so a caller may
 // `co_await` it (photo mode waits for ShowPhoto) or let it run.
-class CameraFly : public Behaviour {
+class CameraFly : public Behaviour, public CharacterViews {
     MT_COMPONENT(CameraFly)
 public:
     // Where the level-1 tour looks: the goal area of the first level (x, z).
@@ -46,11 +47,11 @@ public:
     void Update() override;
 
     // Shows txt in the hint line after delayTime s of game time, for HINT_DELAY s.
-    SequenceRef ShowHint(std::string txt, float delayTime);
+    SequenceRef ShowHint(std::string txt, float delayTime) override;
     // Hides the hint line after delayTime s of game time.
     SequenceRef DisableHint(float delayTime);
     // The level-1 tour, started when the control choice is confirmed.
-    void ShowTarget();
+    void ShowTarget() override;
     // After delayTime s flies to the playing view and starts play (end of the level-1 tour).
     SequenceRef MoveBackToInitial(float delayTime);
     // Places the camera at target, set back by distance along its forward axis, without a flight.
@@ -60,7 +61,7 @@ public:
     // One flight in real time, so it runs while the game is paused.
     SequenceRef MoveToTargetWithoutDelay(glm::vec3 targetPos, float viewDistance, glm::vec3 targetRotation);
     // After delayTime s looks steeply down at the dead player from the other side.
-    SequenceRef ShowDeath(float delayTime);
+    SequenceRef ShowDeath(float delayTime) override;
     // Flies to the portrait view in one second of real time; the sequence ends with the flight.
     SequenceRef ShowPhoto();
     // Flies back from the portrait view and hands the camera to the follow again.

@@ -10,7 +10,7 @@
 #include "platform/engine/Random.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/physics/Collider.h"
-#include "player/PlayerController.h"
+#include "enemies/EnemyTarget.h"
 
 namespace mt {
 

@@ -15,7 +15,7 @@ class Collider;
 class GameObject;
 class HashIDs;
 class NavAgent;
-class PlayerController;
+class EnemyTarget;
 
 // The bear's attack. Bears keep to their patrol: when the player character enters the reach
 // while the bear walks, it stops, swings the paw on the side it faces, roars, and walks on once
@@ -39,7 +39,7 @@ public:
     std::shared_ptr<const AudioClip> confused1, confused2;
 
     GameObject* player = nullptr;
-    PlayerController* playerControl = nullptr;
+    EnemyTarget* playerControl = nullptr;
     Animator* anim = nullptr;
     NavAgent* nav = nullptr;
     BearStrike* leftFistStrike = nullptr;

@@ -9,7 +9,7 @@ class AudioClip;
 class AudioSource;
 class Collider;
 class GameObject;
-class PlayerController;
+class EnemyTarget;
 class Transform;
 
 // One front paw of a bear: while the bear has armed it, the player character touching the paw
@@ -25,7 +25,7 @@ public:
     bool strikePhase = false;       // the paw hurts only while this is set
     float hitPoints = 20.0f;
     GameObject* player = nullptr;
-    PlayerController* playerControl = nullptr;
+    EnemyTarget* playerControl = nullptr;
     Transform* bear = nullptr;
     AudioSource* audio = nullptr;
     float power = 500.0f;

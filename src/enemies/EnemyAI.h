@@ -1,7 +1,9 @@
 #pragma once
 #include <glm/vec3.hpp>
+#include <utility>
 #include <vector>
 
+#include "level/PlacedParts.h"
 #include "platform/engine/Component.h"
 
 namespace mt {
@@ -11,7 +13,7 @@ class NavAgent;
 // The patrol of a bear or a wolf: walks its points in order, waits at each, and starts over after
 // the last. The level builder replaces patrolWayPoints with the record's points (in patrol order)
 // when the record has any; otherwise the template's points stay.
-class EnemyAI : public Behaviour {
+class EnemyAI : public Behaviour, public LevelPatrol {
     MT_COMPONENT(EnemyAI)
 public:
     // Within this of the stopping distance the agent counts as arrived.
@@ -23,6 +25,8 @@ public:
     float patrolSpeed = 2.0f;      // world units per second
     float patrolWaitTime = 1.0f;   // seconds at each point
     std::vector<glm::vec3> patrolWayPoints;
+    const std::vector<glm::vec3>& levelWayPoints() const override { return patrolWayPoints; }
+    void setLevelWayPoints(std::vector<glm::vec3> points) override { patrolWayPoints = std::move(points); }
 
     NavAgent* nav = nullptr;       // own agent, found when created
     float patrolTimer = 0.0f;      // seconds spent at the current point

@@ -8,13 +8,13 @@
 #include "platform/engine/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "player/PlayerController.h"
+#include "enemies/EnemyTarget.h"
 
 namespace mt::enemies {
 
-void FindPlayer(GameObject*& player, PlayerController*& playerControl) {
+void FindPlayer(GameObject*& player, EnemyTarget*& playerControl) {
     player = GameObject::FindWithTag(Tags::player);
-    playerControl = player ? player->GetComponent<PlayerController>() : nullptr;
+    playerControl = player ? player->GetComponent<EnemyTarget>() : nullptr;
 }
 
 bool IsPlayerBody(const Collider& other, const GameObject* player) {

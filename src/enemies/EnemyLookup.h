@@ -8,13 +8,13 @@ namespace mt {
 class Collider;
 class GameObject;
 class HashIDs;
-class PlayerController;
+class EnemyTarget;
 class Transform;
 
 namespace enemies {
 
 // The object tagged "Player" and its controller; both null when there is none yet.
-void FindPlayer(GameObject*& player, PlayerController*& playerControl);
+void FindPlayer(GameObject*& player, EnemyTarget*& playerControl);
 // The body a collider belongs to (its rigid body's object, else its own) is the player.
 bool IsPlayerBody(const Collider& other, const GameObject* player);
 // The HashIDs of the "GameController" object; null (with a warning naming `who`) without one.

@@ -7,7 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Collider.h"
-#include "player/PlayerController.h"
+#include "enemies/EnemyTarget.h"
 
 namespace mt {
 

@@ -9,7 +9,7 @@ namespace mt {
 class Animator;
 class Collider;
 class GameObject;
-class PlayerController;
+class EnemyTarget;
 
 // Hurts the player character on contact and swells for a moment: burs, and any other template
 // that carries it with a trigger volume. The amounts are set on the template.
@@ -20,7 +20,7 @@ public:
     float scaleUp = 1.0f;   // swelling factor on a hit
     int hitPoints = 0;      // health taken by one hit
     GameObject* player = nullptr;
-    PlayerController* playerControl = nullptr;
+    EnemyTarget* playerControl = nullptr;
     Animator* anim = nullptr;
     glm::vec3 initialScale{1.0f};
     glm::vec3 targetScale{1.0f};

@@ -14,7 +14,7 @@ class Collider;
 class GameObject;
 class HashIDs;
 class NavAgent;
-class PlayerController;
+class EnemyTarget;
 
 // The wolf's attack: the player character entering the reach of a walking wolf stops it for one
 // bite. The jaw (WolfBite) does the harm.
@@ -24,7 +24,7 @@ public:
     std::shared_ptr<const AnimationClip> biteClip;   // only its length counts
     std::shared_ptr<const AudioClip> attack1, attack2;
     GameObject* player = nullptr;
-    PlayerController* playerControl = nullptr;
+    EnemyTarget* playerControl = nullptr;
     Animator* anim = nullptr;
     NavAgent* nav = nullptr;
     HashIDs* hash = nullptr;

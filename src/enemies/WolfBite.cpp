@@ -5,7 +5,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/physics/Collider.h"
-#include "player/PlayerController.h"
+#include "enemies/EnemyTarget.h"
 
 namespace mt {
 

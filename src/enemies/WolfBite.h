@@ -5,7 +5,7 @@ namespace mt {
 
 class Collider;
 class GameObject;
-class PlayerController;
+class EnemyTarget;
 class Transform;
 
 // The wolf's jaw: every entry of the player character bites once, with or without a bite
@@ -19,7 +19,7 @@ public:
     float damage = 500.0f;    // strength of the push
     float hitPoints = 25.0f;
     GameObject* player = nullptr;
-    PlayerController* playerControl = nullptr;
+    EnemyTarget* playerControl = nullptr;
     Transform* wolf = nullptr;
     bool triggered = false;   // the character is inside and has been bitten
 

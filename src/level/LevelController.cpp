@@ -8,16 +8,14 @@
 #include "core/LevelManager.h"
 #include "core/Messages.h"
 #include "core/MusicHandler.h"
-#include "enemies/EnemyAI.h"
 #include "level/BinaryLevelFile.h"
 #include "level/GameLevelBinHolder.h"
 #include "level/KindTable.h"
+#include "level/PlacedParts.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Text.h"
-#include "player/FoodPickup.h"
-#include "player/Hint.h"
 
 namespace mt {
 namespace {
@@ -255,7 +253,7 @@ GameObject* LevelController::InstantiateHint(const Coord& coord, GameObject* obj
     if (!objTemplate) return nullptr;
     GameObject& copy = Instantiate(*objTemplate, Position(coord), Rotation(coord));
     // Before the spot's first frame, on which it reads its text.
-    if (Hint* h = copy.GetComponent<Hint>()) h->messageID = coord.Id;
+    if (LevelMessage* h = copy.GetComponent<LevelMessage>()) h->setLevelMessageId(coord.Id);
     if (group) copy.transform().SetParent(&group->transform(), true);
     return &copy;
 }
@@ -265,11 +263,11 @@ GameObject* LevelController::InstantiateObjectWithWaypoints(const Coord& coord, 
     if (!objTemplate) return nullptr;
     GameObject& copy = Instantiate(*objTemplate, Position(coord), Rotation(coord));
     if (group) copy.transform().SetParent(&group->transform(), true);
-    if (EnemyAI* ai = copy.GetComponent<EnemyAI>()) {
+    if (LevelPatrol* ai = copy.GetComponent<LevelPatrol>()) {
         std::vector<glm::vec3> points;
         points.reserve(wpoints.size());
         for (const SimpleCoord& p : wpoints) points.emplace_back(p.posX, p.posY, p.posZ);
-        ai->patrolWayPoints = std::move(points);
+        ai->setLevelWayPoints(std::move(points));
     }
     return &copy;
 }
@@ -288,8 +286,8 @@ int LevelController::CountFoods() {
         for (Transform* group : foods->transform().children()) {
             if (group->childCount() == 0) continue;
             // Every food of a group is worth what its first one is.
-            if (FoodPickup* food = group->GetChild(0).gameObject().GetComponent<FoodPickup>())
-                total += food->scorePoints * static_cast<int>(group->childCount());
+            if (LevelScoreItem* food = group->GetChild(0).gameObject().GetComponent<LevelScoreItem>())
+                total += food->levelScorePoints() * static_cast<int>(group->childCount());
         }
     }
     Log::Info("TOTAL score = " + std::to_string(total));

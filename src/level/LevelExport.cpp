@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "core/Constants.h"
-#include "enemies/EnemyAI.h"
 #include "level/BinaryLevelFile.h"
 #include "level/KindTable.h"
 #include "level/LevelStreamClasses.h"
@@ -14,7 +13,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Files.h"
-#include "player/Hint.h"
+#include "level/PlacedParts.h"
 
 namespace mt {
 namespace {
@@ -207,10 +206,10 @@ std::optional<LevelObject> LevelExport::MakeRecord(GameObject& obj, const std::s
         o.scale = s.x;
     }
     if (hint)
-        if (const Hint* h = obj.GetComponent<Hint>()) o.id = h->messageID;
-    if (const EnemyAI* ai = obj.GetComponent<EnemyAI>()) {
+        if (const LevelMessage* h = obj.GetComponent<LevelMessage>()) o.id = h->levelMessageId();
+    if (const LevelPatrol* ai = obj.GetComponent<LevelPatrol>()) {
         auto& points = o.waypoints.emplace();
-        for (const glm::vec3& w : ai->patrolWayPoints) points.push_back(Waypoint{w.x, w.y, w.z});
+        for (const glm::vec3& w : ai->levelWayPoints()) points.push_back(Waypoint{w.x, w.y, w.z});
     }
     return o;
 }

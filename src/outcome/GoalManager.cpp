@@ -4,6 +4,7 @@
 #include "core/Constants.h"
 #include "core/GameManager.h"
 #include "core/HashIDs.h"
+#include "core/LevelPause.h"
 #include "core/Tags.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -13,7 +14,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "player/PlayerController.h"
-#include "screens/PauseManager.h"
 
 namespace mt {
 
@@ -86,12 +86,13 @@ Sequence GoalManager::SetShadow(float delayTime) {
 
 Sequence GoalManager::ShowVictory(float delayTime) {
     co_await WaitSeconds(delayTime);
-    if (PauseManager* pm = pauseManager.get()) pm->EnableAllUI(false);
+    if (pauseManager) pauseManager->EnableAllUI(false);
     SceneManager::LoadScene(Constants::SCENE_OVER);
 }
 
 void GoalManager::RemapReferences(const CloneMap& map) {
-    pauseManager = map.Remap(pauseManager.get());
+    // Remapped through its component: the interface pointer is not what the map records.
+    if (auto* pm = dynamic_cast<Component*>(pauseManager)) pauseManager = dynamic_cast<LevelPause*>(map.Remap(pm));
     shadowAnim = map.Remap(shadowAnim.get());
 }
 

@@ -13,7 +13,7 @@ class Collider;
 class GameManager;
 class GameObject;
 class HashIDs;
-class PauseManager;
+class LevelPause;
 class PlayerController;
 
 // The exit hole. When the player character rolls into its trigger the level is won: the score
@@ -23,7 +23,7 @@ class GoalManager : public Behaviour {
     MT_COMPONENT(GoalManager)
 public:
     // Set on the scene object.
-    Handle<PauseManager> pauseManager;
+    LevelPause* pauseManager = nullptr;
     Handle<Animator> shadowAnim;
 
     // Found when created.

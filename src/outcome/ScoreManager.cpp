@@ -32,6 +32,21 @@ void ScoreManager::setCurrentScore() {
     }
 }
 
+void ScoreManager::AddPoints(int points) {
+    score += points;
+    if (GameManager* gm = GameManager::Instance()) {
+        // Independent tests with strict upper bounds: one big food may skip a star, and
+        // the third star needs every point of the level.
+        const int first = gm->getFirstStarPoints();
+        const int second = gm->getSecondStarPoints();
+        const int total = gm->getTotalLevelScore();
+        if (!star1 && first <= score && score < second) EnableStar(1);
+        if (!star2 && second <= score && score < total) EnableStar(2);
+        if (!star3 && score == total) EnableStar(3);
+    }
+    setCurrentScore();
+}
+
 void ScoreManager::EnableStar(int num) {
     Handle<GameObject>* icon = nullptr;
     switch (num) {

@@ -3,6 +3,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "player/CharacterHooks.h"
 
 namespace mt {
 
@@ -15,7 +16,7 @@ class Text;
 
 // The level's score label and its three star icons. The player character adds the points and
 // lights the stars; this shows them.
-class ScoreManager : public Behaviour {
+class ScoreManager : public Behaviour, public ScoreBoard {
     MT_COMPONENT(ScoreManager)
 public:
     int score = 0;
@@ -37,6 +38,9 @@ public:
     void setCurrentScore();
     // 1, 2, 3: shows that star icon; any other number does nothing.
     void EnableStar(int num);
+
+    int CurrentScore() const override { return score; }
+    void AddPoints(int points) override;
 
     void Awake() override;
     void Start() override;

@@ -7,6 +7,7 @@
 #include "cameras/CameraFly.h"
 #include "core/Constants.h"
 #include "core/GameManager.h"
+#include "core/LevelPause.h"
 #include "core/Messages.h"
 #include "core/Tags.h"
 #include "platform/engine/GameObject.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "player/PlayerController.h"
-#include "screens/PauseManager.h"
 
 namespace mt {
 

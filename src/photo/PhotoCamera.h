@@ -17,7 +17,7 @@ class Camera;
 class CameraFly;
 class GameManager;
 class GameObject;
-class PauseManager;
+class LevelPause;
 class PlayerController;
 
 // Photo mode: the camera button pauses the level, flies the camera to a portrait of the
@@ -29,7 +29,7 @@ class PhotoCamera : public Behaviour {
 public:
     Handle<GameObject> photoPanel;        // set on the scene object
     Handle<ui::RawImage> photoImage;      // set on the scene object
-    PauseManager* pauseManager = nullptr; // set on the scene object
+    LevelPause* pauseManager = nullptr; // set on the scene object
     bool takeHiResShot = false;
     Camera* camera = nullptr;             // the main camera
     Handle<GameObject> player;

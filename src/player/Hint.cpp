@@ -2,19 +2,17 @@
 
 #include <string>
 
-#include "cameras/CameraFly.h"
 #include "core/GameManager.h"
 #include "core/Tags.h"
+#include "player/CharacterHooks.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
 
 namespace mt {
 
 void Hint::Awake() {
-    if (Camera* cam = Camera::main()) camFly = cam->GetComponent<CameraFly>();
     player = GameObject::FindWithTag(Tags::player);
 }
 
@@ -34,7 +32,7 @@ void Hint::OnTriggerEnter(Collider& other) {
     showed = true;
     // A spot without a text stays silent rather than flashing an empty line.
     if (text.empty()) return;
-    if (CameraFly* fly = camFly.get()) fly->ShowHint(text, 0.0f);
+    if (CharacterViews* views = MainCameraViews()) views->ShowHint(text, 0.0f);
 }
 
 }  // namespace mt

@@ -3,22 +3,23 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "level/PlacedParts.h"
 
 namespace mt {
 
-class CameraFly;
 class Collider;
 class GameObject;
 
 // A hint spot. The level builder writes messageID right after creating the spot, before its first
 // frame, on which the spot reads its text. The first time the player character rolls in, the
 // main camera's fly-over behaviour shows the text.
-class Hint : public Behaviour {
+class Hint : public Behaviour, public LevelMessage {
     MT_COMPONENT(Hint)
 public:
     int messageID = 0;
+    int levelMessageId() const override { return messageID; }
+    void setLevelMessageId(int id) override { messageID = id; }
 
-    Handle<CameraFly> camFly;     // of the main camera
     Handle<GameObject> player;    // the object tagged "Player"
     std::string text;                // in the current language
     bool showed = false;             // shown in this level

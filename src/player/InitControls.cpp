@@ -1,6 +1,5 @@
 #include "player/InitControls.h"
 
-#include "cameras/CameraFly.h"
 #include "core/Constants.h"
 #include "core/GameManager.h"
 #include "core/Tags.h"
@@ -10,6 +9,7 @@
 #include "platform/render/BlurEffect.h"
 #include "platform/render/Camera.h"
 #include "platform/services/SettingsStore.h"
+#include "player/CharacterHooks.h"
 #include "platform/ui/Selectable.h"
 #include "player/PlayerController.h"
 
@@ -19,10 +19,7 @@ void InitControls::Awake() {
     GM = GameManager::Instance();
     if (!player) player = GameObject::FindWithTag(Tags::player);
     if (GameObject* p = player.get()) playerController = p->GetComponent<PlayerController>();
-    if (Camera* cam = Camera::main()) {
-        mainCameraBlur = cam->GetComponent<BlurEffect>();
-        camFly = cam->GetComponent<CameraFly>();
-    }
+    if (Camera* cam = Camera::main()) mainCameraBlur = cam->GetComponent<BlurEffect>();
     auto wire = [this](const Handle<ui::Toggle>& toggle, void (InitControls::*handler)(bool)) {
         if (ui::Toggle* t = toggle.get()) t->onValueChanged.AddListener([this, handler](bool on) { (this->*handler)(on); });
     };
@@ -60,7 +57,7 @@ void InitControls::StoreIfOn(const ui::Toggle* toggle, int inputType) {
 void InitControls::OKButton() {
     Settings().Save();
     enableUI(true);
-    if (CameraFly* fly = camFly.get()) fly->ShowTarget();
+    if (CharacterViews* views = MainCameraViews()) views->ShowTarget();
 }
 
 void InitControls::RemapReferences(const CloneMap& map) {

@@ -5,7 +5,6 @@
 namespace mt {
 
 class BlurEffect;
-class CameraFly;
 class GameManager;
 class GameObject;
 class PlayerController;
@@ -32,7 +31,6 @@ public:
     Handle<GameManager> GM;
     Handle<PlayerController> playerController;
     Handle<BlurEffect> mainCameraBlur;
-    Handle<CameraFly> camFly;
 
     // Change handlers of the toggles; the argument is ignored, the toggle's own state counts.
     void ToggleTouch(bool val);

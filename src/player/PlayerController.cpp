@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cameras/CameraFly.h"
 #include "core/Constants.h"
 #include "core/GameManager.h"
 #include "core/HashIDs.h"
 #include "core/Tags.h"
-#include "outcome/ScoreManager.h"
+#include "player/CharacterHooks.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
@@ -79,7 +78,6 @@ void PlayerController::Awake() {
     buttons = buttonsObject ? buttonsObject->GetComponent<Buttons>() : nullptr;
     dirControl = dirSpot ? dirSpot->GetComponent<DirectionController>() : nullptr;
     playerHealth = self.GetComponent<PlayerHealth>();
-    if (Camera* main = Camera::main()) camFly = main->GetComponent<CameraFly>();
 
     EnableFaceCamera(false);
     SetCameraButtonActive(0.0f, false);
@@ -338,7 +336,7 @@ void PlayerController::Victory(glm::vec3) {
     if (anim && hash) anim->SetTrigger(hash->victoryTrigger);
 }
 
-int PlayerController::getScore() const { return scoreManager ? scoreManager->score : 0; }
+int PlayerController::getScore() const { return scoreManager ? scoreManager->CurrentScore() : 0; }
 
 bool PlayerController::isDead() const { return playerHealth && playerHealth->isDead; }
 

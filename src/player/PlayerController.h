@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 
+#include "enemies/EnemyTarget.h"
 #include "platform/engine/Component.h"
 
 namespace mt::ui {
@@ -26,8 +27,7 @@ class Joystick;
 class Buttons;
 class DirectionController;
 class PlayerHealth;
-class CameraFly;
-class ScoreManager;
+class ScoreBoard;
 class MagicPlace;
 class FoodEffect;
 
@@ -38,7 +38,7 @@ class FoodEffect;
 // PlayerControllerWater.cpp, PlayerControllerMagic.cpp, PlayerControllerFood.cpp.
 // Timed operations start themselves on this behaviour and return their sequence, so a caller may
 // co_await it or let it run.
-class PlayerController : public Behaviour {
+class PlayerController : public Behaviour, public EnemyTarget {
     MT_COMPONENT(PlayerController)
 public:
     PlayerController() = default;
@@ -82,7 +82,7 @@ public:
     const GameObject* jumpEffect = nullptr;   // template
     std::shared_ptr<const AudioClip> cameraSound;
     GameObject* goalViewPoint = nullptr;
-    ScoreManager* scoreManager = nullptr;
+    ScoreBoard* scoreManager = nullptr;
     // food effect templates, one per food kind
     const GameObject* amanitaFoodEffectTemplate = nullptr;
     const GameObject* boletusFoodEffectTemplate = nullptr;
@@ -110,7 +110,6 @@ public:
     Buttons* buttons = nullptr;
     DirectionController* dirControl = nullptr;
     PlayerHealth* playerHealth = nullptr;
-    CameraFly* camFly = nullptr;
 
     // ---- state flags
     bool fixeUpdate = true;
@@ -179,7 +178,7 @@ public:
     void CameraSound();
     void Victory(glm::vec3 forceDirection);
     int getScore() const;
-    bool isDead() const;
+    bool isDead() const override;
     glm::vec3 getVelocity() const;
     float getVelocityValue() const;   // squared speed
     void Stop();
@@ -201,9 +200,9 @@ public:
     void SetLeftOrRightControlPosition(ui::RectTransform* control, bool LeftOrRight);
 
     // ---- damage (PlayerControllerDamage.cpp)
-    void TakeDamage(float damageAmount, float healthAmount);
-    void HitByBear(float power, float healthAmount, float dirX, float dirZ);
-    void BiteByWolf(float damageAmount, float healthAmount, float dirX, float dirZ);
+    void TakeDamage(float damageAmount, float healthAmount) override;
+    void HitByBear(float power, float healthAmount, float dirX, float dirZ) override;
+    void BiteByWolf(float damageAmount, float healthAmount, float dirX, float dirZ) override;
     void OuchSound();
     void SetIdle();
 

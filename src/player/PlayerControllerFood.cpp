@@ -1,9 +1,9 @@
 #include "core/Constants.h"
 #include "core/GameManager.h"
-#include "outcome/ScoreManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Rigidbody.h"
+#include "player/CharacterHooks.h"
 #include "player/FoodEffect.h"
 #include "player/PlayerController.h"
 
@@ -18,21 +18,7 @@ void LookUp(FoodEffect*& effect, GameObject* effectObj) {
 }  // namespace
 
 void PlayerController::EatFruit(int scorePoints, int foodType) {
-    if (scoreManager) {
-        ScoreManager& sm = *scoreManager;
-        sm.score += scorePoints;
-        if (GM) {
-            // Independent tests with strict upper bounds: one big food may skip a star, and
-            // the third star needs every point of the level.
-            const int first = GM->getFirstStarPoints();
-            const int second = GM->getSecondStarPoints();
-            const int total = GM->getTotalLevelScore();
-            if (!sm.star1 && first <= sm.score && sm.score < second) sm.EnableStar(1);
-            if (!sm.star2 && second <= sm.score && sm.score < total) sm.EnableStar(2);
-            if (!sm.star3 && sm.score == total) sm.EnableStar(3);
-        }
-        sm.setCurrentScore();
-    }
+    if (scoreManager) scoreManager->AddPoints(scorePoints);
 
     LookUp(amanitaFoodEffect, amanitaFoodEffectObj);
     LookUp(boletusFoodEffect, boletusFoodEffectObj);

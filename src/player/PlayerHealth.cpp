@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "cameras/CameraFly.h"
 #include "core/Constants.h"
 #include "core/GameManager.h"
 #include "core/HashIDs.h"
+#include "core/LevelPause.h"
 #include "core/Tags.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -16,8 +16,8 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
+#include "player/CharacterHooks.h"
 #include "player/PlayerController.h"
-#include "screens/PauseManager.h"
 
 namespace mt {
 
@@ -26,7 +26,7 @@ namespace {
 // Each step of the death sequence waits on its own, so every delay counts from the same start.
 Sequence DeathRoutine(PlayerHealth& self, int time, int enemy) {
     if (time > 0) co_await WaitSeconds(float(time));
-    if (self.camFly) self.camFly->ShowDeath(0.0f);
+    if (CharacterViews* views = MainCameraViews()) views->ShowDeath(0.0f);
     self.DeathSound(1.0f);
     if (self.playerAnim && self.hash) self.playerAnim->SetBool(self.hash->deathBool, true);
     self.StartDust(enemy == Constants::ENEMY_BEAR ? 2.6f : 2.1f);
@@ -37,7 +37,7 @@ Sequence DeathRoutine(PlayerHealth& self, int time, int enemy) {
 Sequence DrownRoutine(PlayerHealth& self, float delayTime) {
     co_await WaitSeconds(delayTime);
     self.isDead = true;
-    if (self.camFly) self.camFly->ShowDeath(delayTime);
+    if (CharacterViews* views = MainCameraViews()) views->ShowDeath(delayTime);
     self.GameOverScreen(delayTime * 7.0f);
 }
 
@@ -81,12 +81,12 @@ void PlayerHealth::RemapReferences(const CloneMap& map) {
     mapIcon = map.Remap(mapIcon);
     mapButton = map.Remap(mapButton);
     damageImage = map.Remap(damageImage);
-    pauseManager = map.Remap(pauseManager);
+    // Remapped through its component: the interface pointer is not what the map records.
+    if (auto* pm = dynamic_cast<Component*>(pauseManager)) pauseManager = dynamic_cast<LevelPause*>(map.Remap(pm));
 }
 
 void PlayerHealth::Awake() {
     GameObject& self = gameObject();
-    if (Camera* main = Camera::main()) camFly = main->GetComponent<CameraFly>();
     GM = GameManager::Instance();
     playerAnim = self.GetComponent<Animator>();
     if (GameObject* gc = GameObject::FindWithTag(Tags::gameController)) hash = gc->GetComponent<HashIDs>();

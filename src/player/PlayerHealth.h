@@ -18,8 +18,7 @@ class Animator;
 class HashIDs;
 class GameManager;
 class ParticleSystem;
-class PauseManager;
-class CameraFly;
+class LevelPause;
 class PlayerController;
 
 // The character's health bar, the magic amounts, the red hurt flash and the two ends of a level
@@ -45,13 +44,12 @@ public:
     float flashSpeed = 5.0f;
     float shieldMulti = 0.25f;
     glm::vec4 flashColour{1.0f, 0.0f, 0.0f, 0.1f};
-    PauseManager* pauseManager = nullptr;
+    LevelPause* pauseManager = nullptr;
     const GameObject* angel = nullptr;   // template
     std::shared_ptr<const AudioClip> deadSound;
     int startingHealth = 100;
 
     // ---- found when created
-    CameraFly* camFly = nullptr;
     GameManager* GM = nullptr;
     Animator* playerAnim = nullptr;
     HashIDs* hash = nullptr;

@@ -18,7 +18,7 @@
 #include "enemies/EnemyTemplates.h"
 #include "level/KindTable.h"
 #include "level/LevelController.h"
-#include "level/LevelTemplates.h"
+#include "scenes/LevelTemplates.h"
 #include "outcome/GoalManager.h"
 #include "outcome/OutcomeTemplates.h"
 #include "outcome/ScoreManager.h"

@@ -4,7 +4,7 @@
 #include "core/GameManager.h"
 #include "core/Tags.h"
 #include "outcome/GameOver.h"
-#include "outcome/GameOverSceneUi.h"
+#include "screens/GameOverSceneUi.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"

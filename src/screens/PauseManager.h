@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "core/LevelPause.h"
 #include "level/LevelExport.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
@@ -28,7 +29,7 @@ class SceneLoad;
 // The level screen's in-level buttons and pause menu, and the map magic's overhead view.
 // Pausing works through the time scale: the menu lets the game run on for half a second behind
 // the blur and then stops it; the map view stops it once its overlay has come in.
-class PauseManager : public Behaviour {
+class PauseManager : public Behaviour, public LevelPause {
     MT_COMPONENT(PauseManager)
 public:
     // ---- set on the scene object
@@ -91,9 +92,9 @@ public:
     void CheatLevel();
 
     // ---- for the other screens of the level
-    void PauseAllInGame(bool val);
-    void SetCameraBlur(bool val);
-    void EnableAllUI(bool var);
+    void PauseAllInGame(bool val) override;
+    void SetCameraBlur(bool val) override;
+    void EnableAllUI(bool var) override;
     void EnableUIElements(bool var);
     void ActivateSettings(bool val);
 

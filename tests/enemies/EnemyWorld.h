@@ -13,7 +13,6 @@
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "player/PlayerController.h"
 
 namespace mt::test {
 
@@ -49,7 +48,7 @@ struct EnemyWorld {
             player->transform().SetPosition(kAway);
             player->AddComponent<SphereCollider>().radius = 0.5f;
             player->AddComponent<Rigidbody>().SetKinematic(true);
-            player->AddComponent<PlayerController>();
+            player->AddComponent<PlayerSpy>();
             if (build) build(s);
         });
         Engine::Current().Module<NavigationWorld>().Build(*scene);

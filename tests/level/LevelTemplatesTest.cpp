@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/HashIDs.h"
-#include "level/LevelTemplates.h"
+#include "scenes/LevelTemplates.h"
 #include "level/LevelWorld.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/physics/Collider.h"

@@ -15,7 +15,7 @@
 #include "level/BinaryLevelFile.h"
 #include "level/KindTable.h"
 #include "level/LevelController.h"
-#include "level/LevelTemplates.h"
+#include "scenes/LevelTemplates.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Files.h"

@@ -7,7 +7,7 @@
 #include "core/Constants.h"
 #include "core/Messages.h"
 #include "outcome/GameOver.h"
-#include "outcome/GameOverSceneUi.h"
+#include "screens/GameOverSceneUi.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/services/SettingsArrays.h"

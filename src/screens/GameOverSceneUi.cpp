@@ -1,4 +1,4 @@
-#include "outcome/GameOverSceneUi.h"
+#include "screens/GameOverSceneUi.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "level/LevelTemplates.h"
+#include "scenes/LevelTemplates.h"
 
 #include <algorithm>
 
