@@ -95,9 +95,8 @@ TEST(AppTest, RecordedSessionReplaysHeadlessToTheSameState) {
     EXPECT_EQ(r1, r2);
     EXPECT_EQ(r1, live);
     EXPECT_NE(live, Read(d + "/idle.txt"));   // the input changed the game
-    if (live.find("clicks=") != std::string::npos) {
-        EXPECT_NE(live.find("clicks=2 toggle=1"), std::string::npos) << live;
-    }
+    // Two clicks on the button and one on the second toggle, whatever else the session did.
+    EXPECT_NE(live.find("clicks=2 toggle=1"), std::string::npos) << live;
 
     std::string rec = Read(d + "/rec.txt");
     EXPECT_NE(rec.find("seed 99"), std::string::npos);

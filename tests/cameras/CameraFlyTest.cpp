@@ -190,8 +190,10 @@ TEST(CameraFly, FlightEasesOverOneSecondAfterItsDelay) {
     EXPECT_LT(AngleDiff(s.cam().eulerAngles().y, 10.0f), 0.1f);
 }
 
+// The yaw a quarter and half way through the flight tells which way round the camera turned: a
+// turn the long way (10 -> 710 for 10 -> 350) meets the short one only at the middle.
 struct TurnCase {
-    float fromYaw, toYaw, midYaw;
+    float fromYaw, toYaw, quarterYaw, midYaw;
 };
 
 class CameraFlyTurn : public ::testing::TestWithParam<TurnCase> {};
@@ -203,16 +205,19 @@ TEST_P(CameraFlyTurn, TurnsTheShortWayRound) {
     world.Open("Level", [&](Scene& scene) { s.Build(scene); });
     s.cam().SetEulerAngles(glm::vec3(20.0f, c.fromYaw, 0.0f));
     s.fly->MoveToTarget(glm::vec3(0.0f), 0.0f, glm::vec3(20.0f, c.toYaw, 0.0f), 0.0f);
-    world.StepSeconds(0.5f);
+    world.Step(12);   // a quarter of the way, then half: 25 frames of 20 ms
+    EXPECT_LT(AngleDiff(s.cam().eulerAngles().y, c.quarterYaw), 1.5f) << c.fromYaw << " -> " << c.toYaw;
+    world.Step(13);
     EXPECT_LT(AngleDiff(s.cam().eulerAngles().y, c.midYaw), 1.0f) << c.fromYaw << " -> " << c.toYaw;
     world.StepSeconds(0.6f);
     EXPECT_LT(AngleDiff(s.cam().eulerAngles().y, c.toYaw), 0.1f) << c.fromYaw << " -> " << c.toYaw;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CameraFlyTurn,
-                         ::testing::Values(TurnCase{350.0f, 10.0f, 0.0f}, TurnCase{10.0f, 350.0f, 0.0f},
-                                           TurnCase{270.0f, 0.0f, 315.0f}, TurnCase{30.0f, -90.0f, 330.0f},
-                                           TurnCase{100.0f, 200.0f, 150.0f}));
+                         ::testing::Values(TurnCase{350.0f, 10.0f, 353.1f, 0.0f}, TurnCase{10.0f, 350.0f, 6.9f, 0.0f},
+                                           TurnCase{270.0f, 0.0f, 284.1f, 315.0f},
+                                           TurnCase{30.0f, -90.0f, 11.3f, 330.0f},
+                                           TurnCase{100.0f, 200.0f, 115.6f, 150.0f}));
 
 TEST(CameraFly, GameTimeFlightsStopWhilePausedRealTimeOnesDoNot) {
     kit::HeadlessWorld world(kFrame);

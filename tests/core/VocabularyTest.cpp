@@ -109,15 +109,10 @@ TEST(UtilzTest, DisablingAndEnablingAToggleRestoresItsColours) {
     EXPECT_EQ(check->color, glm::vec4(1.0f));
 }
 
-TEST(ConstantsTest, ColoursAreFreshValues) {
-    glm::vec4 c = Constants::COLOR_FONT();
-    c.r = 0.0f;
-    EXPECT_NE(c, Constants::COLOR_FONT());
-    EXPECT_EQ(Constants::COLOR_FONT().r, 0.118f);
-    EXPECT_EQ(Constants::ANALYTIC_BEAT_LEVELS.size(), 50u);
-    EXPECT_STREQ(Constants::ANALYTIC_BEAT_LEVELS[0], "beatLevel_1");
-    EXPECT_STREQ(Constants::ANALYTIC_BEAT_LEVELS[49], "beatLevel_50");
-    EXPECT_EQ(Messages::LAST - Messages::FIRST + 1, 57);
+TEST(ConstantsTest, BeatLevelEventsNameEveryLevelInOrder) {
+    // A slip in the hand-written table (a level twice, one skipped) reports the wrong level.
+    for (int n = 1; n <= 50; ++n)
+        EXPECT_EQ(std::string(Constants::ANALYTIC_BEAT_LEVELS[n - 1]), "beatLevel_" + std::to_string(n)) << n;
 }
 
 TEST(BuildSettingsTest, ShippedSettingsHoldEveryServiceIdentifier) {

@@ -102,11 +102,9 @@ TEST(GameOverTest, StarsAppearAsTheCountPassesTheThresholds) {
 TEST(GameOverTest, AFullScoreFiresTheThirdStarOnlyWhenTheCountEnds) {
     OverWorld world(5, 90, 90);
     world.RunCount();
-    for (const Frame& f : world.frames)
-        if (f.third) {
-            EXPECT_EQ(f.counter, 90);
-            break;
-        }
+    EXPECT_EQ(world.CounterWhen(&Frame::third), 90) << "the third star shows with the last point, and not before";
+    ASSERT_FALSE(world.frames.empty());
+    EXPECT_TRUE(world.frames.back().third);
 }
 
 TEST(GameOverTest, TheCountRunsHalfASecondAfterTwoAndTheButtonsFollow) {

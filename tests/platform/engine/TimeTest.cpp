@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "kit/HeadlessWorld.h"
 #include "platform/engine/Component.h"
 
@@ -186,7 +188,13 @@ TEST(Time, ScaleSlowsGameTimeAndLongFramesAreCapped) {
     world.SetTimeScale(1);
     world.StepFrame(5.0f);   // a hitch
     EXPECT_NEAR(Time::deltaTime(), Time::maximumDeltaTime(), 1e-6f);
-    EXPECT_GT(Time::WallClockSeconds(), 1.7e9);
+    // The idle timers and the save stamps read the system clock in seconds since the epoch,
+    // whatever the game's own clock did: not milliseconds, not time since boot.
+    const double before = double(std::time(nullptr));
+    const double wall = Time::WallClockSeconds();
+    const double after = double(std::time(nullptr));
+    EXPECT_GE(wall, before - 1.0);
+    EXPECT_LE(wall, after + 1.0);
 }
 
 }  // namespace
