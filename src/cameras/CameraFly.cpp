@@ -159,9 +159,9 @@ SequenceRef CameraFly::MoveToTargetWithoutDelay(glm::vec3 targetPos, float viewD
 
 Sequence CameraFly::FlightSequence(glm::vec3 targetPos, float viewDistance, glm::vec3 targetRotation,
                                    float delayTime, bool realTime) {
-    // Flights overlap (the tour queues the next before the last has landed): the camera is
-    // ready only when none is left.
-    ++flightsUnderWay_;
+    // Each flight marks its own end. Waiting for every flight would never end when a game-time
+    // flight is frozen by the pause under a real-time one (a photo taken during the flight to
+    // the playing view).
     positionReady = false;
     holdCloseUp_ = false;
     if (!realTime && delayTime > 0.0f) co_await WaitSeconds(delayTime);
@@ -189,7 +189,7 @@ Sequence CameraFly::FlightSequence(glm::vec3 targetPos, float viewDistance, glm:
         co_await NextFrame();
     }
     if (realTime) tr.SetEulerAngles(targetRot);
-    if (--flightsUnderWay_ == 0) positionReady = true;
+    positionReady = true;
 }
 
 // ---- death, victory, photo

@@ -28,7 +28,7 @@ public:
     static constexpr float tourTargetZ = 11.1f;
 
     Handle<GameObject> hint;          // the hint line (an object with a ui::Text); set on the scene object
-    bool positionReady = true;        // false while a flight is under way
+    bool positionReady = true;        // false from a flight's start to its end
     Handle<GameObject> player;
     Handle<GameObject> viewCam;       // the player's child "ViewCam"
     glm::vec3 initialPosition{0.0f};  // the playing view
@@ -80,7 +80,6 @@ private:
     void SetFollowEnabled(bool on);
     void PlaceCloseUp();
 
-    int flightsUnderWay_ = 0;
     bool holdCloseUp_ = true;   // until the first flight takes the camera
     bool closeUpPlaced_ = false;
     glm::vec3 closeUpSetback_{0.0f};

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cameras/CameraController.h"
+#include "cameras/FogFreeView.h"
 #include "cameras/MapCamera.h"
 #include "cameras/SimpleTouchPad.h"
 #include "cameras/TreeTransparency.h"
@@ -96,11 +97,20 @@ GameObject& AddViewCam(GameObject& player, const glm::vec3& localPosition) {
     return vc;
 }
 
-GameObject& BuildLevelMapCamera(Scene& scene) {
+GameObject& BuildLevelMapCamera(Scene& scene, GameObject* overlay) {
     GameObject& cam = scene.CreateObject("MapCamera");
+    // Straight down, with screen up along the trail (+z) as in the playing view.
+    cam.transform().SetEulerAngles(glm::vec3(90.0f, 0.0f, 0.0f));
     Camera& c = cam.AddComponent<Camera>();
     c.depth = 1.0f;   // over the level camera while the map is open
-    cam.AddComponent<MapCamera>().mapCamera = &c;
+    MapCamera& map = cam.AddComponent<MapCamera>();
+    map.mapCamera = &c;
+    cam.AddComponent<FogFreeView>();
+    if (overlay) {
+        map.touchPad = &BuildSwipePad(*overlay, kMapSwipeSmoothing);
+        // Under the overlay's buttons, so they still take their taps.
+        map.touchPad->transform().SetSiblingIndex(0);
+    }
     cam.SetActive(false);
     return cam;
 }

@@ -30,8 +30,13 @@ GameObject& AddViewCam(GameObject& player, const glm::vec3& localPosition = glm:
 // until play starts) and CameraFly. The follow bounds and the playing view are the caller's.
 GameObject& BuildLevelCamera(Scene& scene, GameObject* hintLine);
 
-// The camera of the level's map view, switched off until the map opens.
-GameObject& BuildLevelMapCamera(Scene& scene);
+// How far the map view's swipe direction may turn per read.
+inline constexpr float kMapSwipeSmoothing = 0.5f;
+
+// The camera of the level's map view, looking straight down, switched off until the map opens.
+// With `overlay` (the map view's UI), its swipe pad is laid under the overlay's buttons. The
+// level sets its player, its walls and its start above the level once the level stands.
+GameObject& BuildLevelMapCamera(Scene& scene, GameObject* overlay = nullptr);
 
 // The map scene's orthographic main camera with its CameraController.
 GameObject& BuildMapSceneCamera(Scene& scene, float orthographicSize);

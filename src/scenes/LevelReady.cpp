@@ -1,10 +1,12 @@
 #include "scenes/LevelReady.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "cameras/CameraFly.h"
 #include "cameras/FollowPlayer.h"
+#include "cameras/MapCamera.h"
 #include "core/Constants.h"
 #include "core/GameManager.h"
 #include "platform/engine/Engine.h"
@@ -24,23 +26,67 @@ void LevelReady::LateUpdate() {
             Log::Warning("The level has no navmesh: its bears and wolves stand still");
     }
     FitCamera();
+    FitMapCamera();
     ReleaseButterflies();
 }
 
-bool LevelReady::WallBox(Bounds& box) const {
+std::vector<Collider*> LevelReady::WallColliders() const {
+    std::vector<Collider*> out;
     GameObject* walls = GameObject::Find(Constants::OBJ_PATH_WALLS);
-    if (!walls) return false;
-    bool any = false;
-    for (Collider* c : walls->GetComponentsInChildren<Collider>()) {
-        if (c->isTrigger) continue;
-        if (any) {
-            box.Encapsulate(c->bounds());
-        } else {
-            box = c->bounds();
-            any = true;
+    if (!walls) return out;
+    for (Collider* c : walls->GetComponentsInChildren<Collider>())
+        if (!c->isTrigger) out.push_back(c);
+    return out;
+}
+
+bool LevelReady::WallBox(Bounds& box) const {
+    const std::vector<Collider*> walls = WallColliders();
+    if (walls.empty()) return false;
+    box = walls.front()->bounds();
+    for (const Collider* c : walls) box.Encapsulate(c->bounds());
+    return true;
+}
+
+namespace {
+
+// Of the wall pieces on one edge of the level's box, the one nearest the middle of that edge:
+// the map camera, above the middle, sees it first. `side` reads how far a piece stands from the
+// edge, `along` where it lies along it.
+template <class Side, class Along>
+Collider* EdgeWall(const std::vector<Collider*>& walls, Side side, Along along, float middle) {
+    constexpr float kOnEdge = 0.5f;
+    Collider* best = nullptr;
+    float bestOff = 0.0f;
+    for (Collider* c : walls) {
+        const Bounds b = c->bounds();
+        if (side(b) > kOnEdge) continue;
+        const float off = std::abs(along(b) - middle);
+        if (!best || off < bestOff) {
+            best = c;
+            bestOff = off;
         }
     }
-    return any;
+    return best;
+}
+
+}  // namespace
+
+void LevelReady::FitMapCamera() {
+    if (!mapCamera) return;
+    Bounds box;
+    if (!WallBox(box)) {
+        Log::Warning("The level has no walls: the map view stays above the start");
+        return;
+    }
+    const std::vector<Collider*> walls = WallColliders();
+    const glm::vec3 lo = box.min(), hi = box.max(), mid = box.center;
+    mapCamera->wallDownCollider = EdgeWall(
+        walls, [&](const Bounds& b) { return b.min().z - lo.z; }, [](const Bounds& b) { return b.center.x; }, mid.x);
+    mapCamera->wallLeftCollider = EdgeWall(
+        walls, [&](const Bounds& b) { return b.min().x - lo.x; }, [](const Bounds& b) { return b.center.z; }, mid.z);
+    mapCamera->wallRightCollider = EdgeWall(
+        walls, [&](const Bounds& b) { return hi.x - b.max().x; }, [](const Bounds& b) { return b.center.z; }, mid.z);
+    mapCamera->transform().SetPosition(glm::vec3(mid.x, hi.y + mapStartAbove, mid.z));
 }
 
 void LevelReady::ReleaseButterflies() {

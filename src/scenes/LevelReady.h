@@ -1,11 +1,15 @@
 #pragma once
+#include <vector>
+
 #include "platform/engine/Component.h"
 
 namespace mt {
 
 struct Bounds;
 class CameraFly;
+class Collider;
 class FollowPlayer;
+class MapCamera;
 class GameObject;
 class LevelReady;
 
@@ -29,6 +33,10 @@ public:
     GameObject* wallUp = nullptr;
     // How far inside the walls the butterflies turn.
     float flightInset = 1.0f;
+    // The map view's camera: given the level's near, left and right walls, and started above
+    // the middle of the level, just over the walls (it only climbs from there).
+    MapCamera* mapCamera = nullptr;
+    float mapStartAbove = 1.0f;
 
     bool built() const { return built_; }
     void MarkBuilt() { pending_ = true; }
@@ -36,7 +44,9 @@ public:
 
 private:
     void FitCamera();
+    void FitMapCamera();
     void ReleaseButterflies();
+    std::vector<Collider*> WallColliders() const;
     bool WallBox(Bounds& box) const;
     bool pending_ = false;
     bool built_ = false;

@@ -8,6 +8,7 @@
 #include "cameras/CameraFly.h"
 #include "cameras/CameraTemplates.h"
 #include "cameras/FollowPlayer.h"
+#include "cameras/MapCamera.h"
 #include "core/CaptionFonts.h"
 #include "core/Constants.h"
 #include "core/Tags.h"
@@ -529,12 +530,14 @@ void BuildLevel(SceneBuild& build) {
 
     // The cameras come first: the screen's behaviours find the main camera when they wake.
     GameObject& camera = BuildPlayingCamera(scene);
-    GameObject& mapCamera = BuildLevelMapCamera(scene);
     LevelUi hud = BuildHud(scene);
     camera.GetComponent<CameraFly>()->hint = hud.hintLine;
     PauseUi pause = BuildPauseUi(scene);
+    GameObject& mapCamera = BuildLevelMapCamera(scene, pause.mapUI);
 
     GameObject& player = BuildPlayer(scene, hud, effects);
+    MapCamera& map = *mapCamera.GetComponent<MapCamera>();
+    map.player = &player;
     GameObject& exit = BuildExitHole(scene);
     // Parked out of reach until the level's record moves it: at the start it would end the
     // level on the first physics step.
@@ -556,6 +559,7 @@ void BuildLevel(SceneBuild& build) {
     playing.fly = camera.GetComponent<CameraFly>();
     playing.follow = &follow;
     AddLevelReady(gc, follow, butterflies, walls, hud);
+    gc.GetComponent<LevelReady>()->mapCamera = &map;   // its walls and start, once the level stands
 
     pm.gameObject().SetActive(true);
     gc.SetActive(true);

@@ -1,0 +1,185 @@
+// The level scene as the player meets it, through taps and swipes on its screen: the map view
+// and photo mode.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "cameras/CameraFly.h"
+#include "cameras/MapCamera.h"
+#include "cameras/SimpleTouchPad.h"
+#include "core/Constants.h"
+#include "core/CoreWorld.h"
+#include "photo/PhotoCamera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Screen.h"
+#include "platform/services/Files.h"
+#include "platform/ui/RectTransform.h"
+#include "player/PlayerController.h"
+#include "scenes/GameScenes.h"
+#include "scenes/LevelReady.h"
+#include "scenes/SceneCommon.h"
+#include "screens/PauseManager.h"
+
+namespace mt::test {
+namespace {
+
+class LevelPlay : public CoreWorld {
+public:
+    explicit LevelPlay(int level, glm::ivec2 screen = {1920, 1080}) {
+        Screen::SetSize(screen.x, screen.y);
+        InputFeed::SetScreenSize(screen);
+        Files::SetPackagedDataPath(MT_TEST_ASSETS);
+        RegisterGameScenes();
+        DirectStart::level = level;
+        SceneManager::LoadScene(Constants::SCENE_LEVEL);
+        Step(2);
+        auto* ready = GameObject::FindWithTag("GameController")->GetComponent<LevelReady>();
+        built = ready && StepUntil([ready] { return ready->built(); }, 600);
+        Step();
+        player = GameObject::FindWithTag("Player");
+        pc = player->GetComponent<PlayerController>();
+        pm = GameObject::Find("PauseManager")->GetComponent<PauseManager>();
+        mainCamera = GameObject::Find("Main Camera");
+        fly = mainCamera->GetComponent<CameraFly>();
+    }
+    ~LevelPlay() {
+        DirectStart::level = 0;
+        Screen::SetSize(1280, 720);
+        InputFeed::SetScreenSize({1280, 720});
+    }
+
+    void Tap(glm::vec2 at) {
+        InputFeed::PointerDown(0, at);
+        Step();
+        InputFeed::PointerUp(0, at);
+        Step();
+    }
+    // A tap in the middle of a UI object, found by its path, where the player sees it.
+    void TapOn(const std::string& path) {
+        GameObject* o = GameObject::Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(o->activeInHierarchy()) << path;
+        Tap(ui::FrameOf(*o).screenRect().center());
+    }
+    // The first tap on the close-up starts play.
+    bool StartPlay() {
+        Tap({Screen::width() * 0.5f, Screen::height() * 0.6f});
+        return StepUntil([this] { return fly->follow && !pc->paused; }, 60);
+    }
+
+    bool built = false;
+    GameObject* player = nullptr;
+    PlayerController* pc = nullptr;
+    PauseManager* pm = nullptr;
+    GameObject* mainCamera = nullptr;
+    CameraFly* fly = nullptr;
+};
+
+bool InView(const Camera& cam, const glm::vec3& p) {
+    const glm::vec3 v = cam.WorldToViewportPoint(p);
+    return v.z > 0.0f && v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f;
+}
+
+// The level's wall box: the map view must show all of it.
+Bounds WallBox() {
+    GameObject* walls = GameObject::Find(Constants::OBJ_PATH_WALLS);
+    Bounds box;
+    bool any = false;
+    for (Collider* c : walls->GetComponentsInChildren<Collider>()) {
+        if (any) box.Encapsulate(c->bounds());
+        else box = c->bounds();
+        any = true;
+    }
+    return box;
+}
+
+TEST(LevelMapView, TheMapButtonShowsTheWholeLevelFromAboveAndTheCloseButtonGoesBackToPlay) {
+    LevelPlay game(30);
+    ASSERT_TRUE(game.built);
+    ASSERT_TRUE(game.StartPlay());
+    game.StepSeconds(1.5f);
+    game.pc->GiveMap();   // as the map magic place grants it
+    game.Step();
+    const bool fogInLevel = RenderSettings::fog;
+    ASSERT_TRUE(fogInLevel) << "the forest's haze, which the map view lifts";
+
+    game.TapOn("LevelCanvas/MapButton");
+    GameObject* mapObject = GameObject::Find("MapCamera");
+    ASSERT_NE(mapObject, nullptr);
+    ASSERT_TRUE(game.StepUntil([] { return Time::timeScale() == 0.0f; }, 200)) << "the map view pauses the game";
+    ASSERT_TRUE(mapObject->activeSelf());
+    EXPECT_FALSE(game.mainCamera->activeSelf());
+    EXPECT_FALSE(RenderSettings::fog);
+
+    const Camera& cam = *mapObject->GetComponent<Camera>();
+    const MapCamera& map = *mapObject->GetComponent<MapCamera>();
+    EXPECT_TRUE(map.yCalculated && map.leftXCalculated && map.rightXCalculated) << "each search found its wall";
+    EXPECT_GT(glm::dot(mapObject->transform().forward(), glm::vec3(0.0f, -1.0f, 0.0f)), 0.999f) << "looks straight down";
+    const Bounds box = WallBox();
+    const glm::vec3 lo = box.min(), hi = box.max(), mid = box.center;
+    EXPECT_GT(mapObject->transform().position().y, hi.y);
+    // The meadow up to the inner faces of its walls, the character and the exit.
+    constexpr float kInside = 1.0f;   // a wall's thickness, a little more
+    for (const glm::vec3& p : {glm::vec3(mid.x, 0.0f, lo.z + kInside), glm::vec3(mid.x, 0.0f, hi.z - kInside),
+                               glm::vec3(lo.x + kInside, 0.0f, mid.z), glm::vec3(hi.x - kInside, 0.0f, mid.z),
+                               glm::vec3(lo.x + kInside, 0.0f, lo.z + kInside), glm::vec3(hi.x - kInside, 0.0f, hi.z - kInside),
+                               game.player->transform().position(), game.pm->exit->transform().position()})
+        EXPECT_TRUE(InView(cam, p)) << p.x << ", " << p.z;
+    const float px = game.player->transform().position().x;
+    EXPECT_NEAR(mapObject->transform().position().x, std::clamp(px, map.minX, map.maxX), 1e-4f) << "centred on the player";
+
+    // A swipe lands on the map view's pad, not on the level below it.
+    const glm::vec2 from{Screen::width() * 0.7f, Screen::height() * 0.5f};
+    InputFeed::PointerDown(0, from);
+    game.Step();
+    InputFeed::PointerMove(0, from - glm::vec2(Screen::width() * 0.4f, 0.0f));
+    game.Step(5);
+    ASSERT_NE(map.touchPad, nullptr);
+    EXPECT_TRUE(map.touchPad->touched);
+    EXPECT_LT(map.touchPad->direction.x, -0.9f);
+    InputFeed::PointerUp(0, from - glm::vec2(Screen::width() * 0.4f, 0.0f));
+    game.Step();
+    EXPECT_GE(mapObject->transform().position().x, map.minX - 1e-4f);
+    EXPECT_LE(mapObject->transform().position().x, map.maxX + 1e-4f);
+
+    game.TapOn("PauseCanvas/MapUI/MapClose");
+    ASSERT_TRUE(game.StepUntil([&] { return game.mainCamera->activeSelf(); }, 200));
+    EXPECT_FALSE(mapObject->activeSelf());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(RenderSettings::fog, fogInLevel);
+    EXPECT_FALSE(game.pc->paused);
+}
+
+TEST(LevelPhotoMode, ThePhotoButtonDuringTheFlightToThePlayingViewShowsThePhotoAndCloseResumesPlay) {
+    // Small, so the capture is quick; each test program's photos are its own.
+    LevelPlay game(20, {480, 270});
+    ASSERT_TRUE(game.built);
+    ASSERT_TRUE(game.StartPlay());
+    game.StepSeconds(0.3f);
+    ASSERT_FALSE(game.fly->positionReady) << "still flying to the playing view";
+
+    game.TapOn("LevelCanvas/CameraButton");
+    Transform* found = GameObject::Find("PauseCanvas")->transform().Find("PhotoPanel");
+    ASSERT_NE(found, nullptr);
+    GameObject* panel = &found->gameObject();
+    ASSERT_TRUE(game.StepUntil([&] { return panel->activeSelf(); }, 300)) << "the portrait flight ends and the photo shows";
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    const std::string file = game.mainCamera->GetComponent<PhotoCamera>()->filename;
+    EXPECT_TRUE(Files::Exists(file));
+
+    game.TapOn("PauseCanvas/PhotoPanel/ClosePhoto");
+    game.Step(2);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(Files::Exists(file));
+    EXPECT_EQ(Time::timeScale(), 1.0f) << "play goes on";
+    EXPECT_FALSE(game.pc->photo);
+    EXPECT_TRUE(GameObject::Find("LevelCanvas/CameraButton")->activeSelf());
+}
+
+}  // namespace
+}  // namespace mt::test
