@@ -60,9 +60,9 @@ TEST(LevelPieces, ButterfliesWakeInsideTheWallsOnceTheLevelStands) {
     auto flies = group->GetComponentsInChildren<Butterfly>();
     ASSERT_GE(flies.size(), 2u);
     for (Butterfly* b : flies) {
-        // Level 20's meadow is 24 wide and 62 long: the area is the walls', not the place it starts.
-        EXPECT_GT(b->maxX - b->minX, 15.0f);
-        EXPECT_GT(b->maxZ - b->minZ, 40.0f);
+        // Level 20's gully is 32 wide and 30 long: the area is the walls', not the place it starts.
+        EXPECT_GT(b->maxX - b->minX, 25.0f);
+        EXPECT_GT(b->maxZ - b->minZ, 22.0f);
         EXPECT_TRUE(b->isMoving);
     }
     game.StepSeconds(3.0f);

@@ -140,7 +140,23 @@ public:
         if (x < 0 || z < 0 || x >= w_ || z >= h_ || !walk_[Index(x, z)]) return kBlocked;
         if (!dynamic_.empty() && dynamic_[Index(x, z)]) return kBlocked;
         if (!exit_.empty() && exit_[Index(x, z)]) return kBlocked;
+        if (!water_.empty() && water_[Index(x, z)]) return protected_ ? std::max(60.0f, penalty_[Index(x, z)]) : kBlocked;
         return penalty_[Index(x, z)];
+    }
+
+    // Swamps and rivers: no way at all without the water charm, a costly one with it.
+    void AddWater(const Zone& zone) {
+        if (water_.empty()) water_.assign(walk_.size(), 0);
+        for (int z = 0; z < h_; ++z)
+            for (int x = 0; x < w_; ++x) {
+                const glm::vec2 c = Center(x, z);
+                if (c.x >= zone.lo.x && c.x <= zone.hi.x && c.y >= zone.lo.y && c.y <= zone.hi.y) water_[Index(x, z)] = 1;
+            }
+    }
+    void SetProtected(bool on) { protected_ = on; }
+    bool Water(glm::vec2 p) const {
+        const glm::ivec2 c = CellOf(p);
+        return Inside(c) && !water_.empty() && water_[Index(c.x, c.y)];
     }
 
     void ClearDynamic() { dynamic_.assign(walk_.size(), 0); }
@@ -185,6 +201,7 @@ public:
                     if (!Inside(n) || !walk_[Index(n.x, n.y)]) continue;
                     if (!allowDynamic && !dynamic_.empty() && dynamic_[Index(n.x, n.y)]) continue;
                     if (!exit_.empty() && exit_[Index(n.x, n.y)]) continue;
+                    if (!protected_ && !water_.empty() && water_[Index(n.x, n.y)]) continue;
                     const float d = glm::length(Center(n.x, n.y) - p);
                     if (d < best) {
                         best = d;
@@ -263,6 +280,8 @@ private:
     std::vector<std::uint8_t> walk_;
     std::vector<std::uint8_t> dynamic_;
     std::vector<std::uint8_t> exit_;
+    std::vector<std::uint8_t> water_;
+    bool protected_ = false;
     std::vector<float> penalty_;
 };
 
@@ -366,7 +385,15 @@ private:
 
         if (!grid_.Build(engine_.Module<NavigationWorld>())) return Fail("the level has no navmesh");
         for (HitPlayer* bur : Live<HitPlayer>(scene())) AddTriggerZones(grid_, bur->gameObject(), 0.75f, 40.0f);
-        for (SwampCollision* s : Live<SwampCollision>(scene())) AddTriggerZones(grid_, s->gameObject(), 0.7f, 60.0f);
+        auto addWater = [&](GameObject& o) {
+            for (Collider* c : o.GetComponentsInChildren<Collider>()) {
+                if (!c->isTrigger || !c->enabled()) continue;
+                const Bounds b = c->bounds();
+                grid_.AddWater({XZ(b.min()) - glm::vec2(0.7f), XZ(b.max()) + glm::vec2(0.7f), 0.0f});
+            }
+        };
+        for (SwampCollision* s : Live<SwampCollision>(scene())) addWater(s->gameObject());
+        for (RiverCollision* r : Live<RiverCollision>(scene())) addWater(r->gameObject());
         for (SpringBoardJump* s : Live<SpringBoardJump>(scene())) AddTriggerZones(grid_, s->gameObject(), 0.6f, 20.0f);
         if (options_.verbose) {
             auto show = [](const char* what, GameObject& o) {
@@ -523,6 +550,7 @@ private:
 
             if (++sinceReplan * options_.frameSeconds >= 0.2f) {
                 sinceReplan = 0;
+                grid_.SetProtected(gm_->waterActive);
                 BlockEnemies();
                 if (!grid_.Path(p, goal, path)) path.clear();
             }
@@ -604,6 +632,7 @@ private:
         const Food* best = nullptr;
         float bestLength = std::numeric_limits<float>::max();
         grid_.ClearDynamic();
+        grid_.SetProtected(gm_->waterActive);
         std::vector<glm::vec2> path;
         for (const Food& f : foods_) {
             if (f.eaten() || skipped_.count(&f)) continue;
