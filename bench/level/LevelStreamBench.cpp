@@ -64,10 +64,13 @@ void BM_DecodeLevel(benchmark::State& state) {
     }
     state.SetBytesProcessed(std::int64_t(bytes.size()) * state.iterations());
     state.counters["file_bytes"] = double(bytes.size());
+    // Time per object: flat across sizes when decoding is linear in the file.
+    state.counters["per_object"] =
+        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_EncodeLevel)->Arg(5000)->Arg(600)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DecodeLevel)->Arg(5000)->Arg(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeLevel)->Arg(600)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace mt

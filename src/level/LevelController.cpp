@@ -200,8 +200,14 @@ void LevelController::CreateBinObjectsByName(const LevelObjectArray& levelObjs, 
         }
         std::vector<SimpleCoord> wpoints;
         if (o.waypoints) {
-            for (const std::optional<Waypoint>& w : *o.waypoints)
-                if (w) wpoints.push_back({w->posX, w->posY, w->posZ});
+            for (std::size_t i = 0; i < o.waypoints->size(); ++i) {
+                const std::optional<Waypoint>& w = (*o.waypoints)[i];
+                if (w)
+                    wpoints.push_back({w->posX, w->posY, w->posZ});
+                else
+                    Log::Warning("waypoint " + std::to_string(i) + " is absent for TYPE: " +
+                                 std::string(ObjectTypeName(type)));
+            }
         }
         BuildObject(type, coord, wpoints.empty() ? nullptr : &wpoints);
     }

@@ -69,6 +69,11 @@ struct Entry {
     std::int32_t ref;
 };
 
+struct LibraryUse {
+    std::int32_t id;
+    std::size_t at;
+};
+
 // A reference whose target must turn out to be of this form.
 struct Expectation {
     std::int32_t id;
@@ -117,10 +122,12 @@ public:
         nodes_.reserve(bytes.size() / 64);
         slots_.reserve(bytes.size() / 5);
         expects_.reserve(bytes.size() / 20);
+        scratch_.resize(kMaxDepth + 2);   // never resized later: a record holds on to its own
     }
 
     ObjectStreamResult Run() {
         Parse();
+        CheckLibraries();
         CheckReferences();
         const std::uint32_t root = objects_.Find(rootId_);
         if (root == IdTable::kNone) Fail("the root object " + std::to_string(rootId_) + " is never defined");
@@ -190,24 +197,15 @@ private:
             const std::size_t at = pos_;
             const std::uint8_t type = U8();
             switch (type) {
-                case nrbf::MessageEnd: return;
-                case nrbf::BinaryLibrary: {
-                    const std::int32_t id = I32();
-                    Text();
-                    if (!libraries_.insert(id).second) FailAt(at, "library " + std::to_string(id) + " defined twice");
-                    break;
-                }
-                case nrbf::ClassWithMembersAndTypes: ClassWithMembersAndTypes(at); break;
-                case nrbf::ClassWithId: {
-                    const std::int32_t id = I32();
-                    const std::int32_t metadataId = I32();
-                    auto d = descriptions_.find(metadataId);
-                    if (d == descriptions_.end())
-                        FailAt(at, "ClassWithId refers to metadata " + std::to_string(metadataId) +
-                                       ", which describes no class");
-                    RecordValues(at, id, d->second);
-                    break;
-                }
+                case nrbf::MessageEnd:
+                    // A stream is exactly one message: anything after it is not ours to guess at.
+                    if (Remaining())
+                        Fail(std::to_string(Remaining()) + " bytes after MessageEnd at byte " + std::to_string(pos_) +
+                             "; a file holds exactly one stream");
+                    return;
+                case nrbf::BinaryLibrary: BinaryLibrary(at); break;
+                case nrbf::ClassWithMembersAndTypes:
+                case nrbf::ClassWithId: ClassRecord(at, type); break;
                 case nrbf::BinaryObjectString: ObjectString(at); break;
                 case nrbf::BinaryArray: RecordArray(at); break;
                 case nrbf::ArraySinglePrimitive: PrimitiveArray(at); break;
@@ -223,8 +221,53 @@ private:
         return index;
     }
 
+    void BinaryLibrary(std::size_t at) {
+        const std::int32_t id = I32();
+        Text();
+        if (!libraries_.insert(id).second) FailAt(at, "library " + std::to_string(id) + " defined twice");
+    }
+
+    // The format lets a library be defined after the first record naming it, so names are
+    // checked once the whole stream is read.
     void Library(std::size_t at, std::int32_t id) {
-        if (!libraries_.contains(id)) FailAt(at, "library " + std::to_string(id) + " is not defined");
+        if (libraryUses_.empty() || libraryUses_.back().id != id) libraryUses_.push_back({id, at});
+    }
+
+    void CheckLibraries() {
+        for (const LibraryUse& use : libraryUses_)
+            if (!libraries_.contains(use.id)) FailAt(use.at, "library " + std::to_string(use.id) + " is not defined");
+    }
+
+    // Libraries may also be defined right before any member value or array element.
+    std::uint8_t ValueType() {
+        for (;;) {
+            const std::size_t at = pos_;
+            const std::uint8_t type = U8();
+            if (type != nrbf::BinaryLibrary) return type;
+            BinaryLibrary(at);
+        }
+    }
+
+    // A class record, at the top level or written in place of a reference to it; gives its id.
+    std::int32_t ClassRecord(std::size_t at, std::uint8_t type) {
+        if (++depth_ > kMaxDepth) Fail("the object graph is nested too deeply");
+        std::int32_t id;
+        if (type == nrbf::ClassWithMembersAndTypes) {
+            id = ClassWithMembersAndTypes(at);
+        } else {
+            id = I32();
+            const std::int32_t metadataId = I32();
+            auto d = descriptions_.find(metadataId);
+            if (d == descriptions_.end())
+                FailAt(at, "ClassWithId refers to metadata " + std::to_string(metadataId) + ", which describes no class");
+            RecordValues(at, id, d->second);
+        }
+        --depth_;
+        return id;
+    }
+
+    static bool IsClassRecord(std::uint8_t type) {
+        return type == nrbf::ClassWithId || type == nrbf::ClassWithMembersAndTypes;
     }
 
     const StreamClass& Registered(std::size_t at, std::string_view name) {
@@ -238,7 +281,7 @@ private:
         ObjectStringBody(at, id);
     }
 
-    void ClassWithMembersAndTypes(std::size_t at) {
+    std::int32_t ClassWithMembersAndTypes(std::size_t at) {
         const std::int32_t id = I32();
         const StreamClass& cls = Registered(at, Text());
         const std::int32_t count = I32();
@@ -290,6 +333,7 @@ private:
         auto [it, isNew] = descriptions_.try_emplace(id, std::move(d));
         if (!isNew) FailAt(at, "object id " + std::to_string(id) + " defined twice");
         RecordValues(at, id, it->second);
+        return id;
     }
 
     static bool Fits(const MemberDesc& s, const StreamMember& m) {
@@ -308,22 +352,35 @@ private:
     void RecordValues(std::size_t at, std::int32_t id, const Description& d) {
         Node n{NodeKind::Record};
         n.cls = d.cls;
-        n.first = static_cast<std::uint32_t>(slots_.size());
         const std::uint32_t index = Define(at, id, n);
+        // Records written in place of a reference put their own slots down first, so this
+        // record's slots gather apart and join the table together.
+        std::vector<Slot>& own = scratch_[std::size_t(depth_)];
+        own.clear();
+        std::int64_t nullRun = 0;   // members still covered by a run of nulls
         for (const MemberDesc& m : d.members) {
             const std::size_t valueAt = pos_;
-            Slot slot{static_cast<std::uint16_t>(m.registered < 0 ? 0 : m.registered), Slot::Null, 0};
+            // Kept in two locals, not a Slot: filling a packed struct field by field stalls the
+            // store buffer on every member.
+            Slot::Kind kind = Slot::Null;
+            std::uint32_t value = 0;
             if (m.code == nrbf::Primitive) {
-                slot.kind = Slot::Raw;
-                slot.value = U32();
+                if (nullRun) FailAt(valueAt, "a null run covers the primitive member \"" + std::string(m.name) + "\"");
+                kind = Slot::Raw;
+                value = U32();
+            } else if (nullRun) {
+                --nullRun;
             } else {
-                const std::uint8_t type = U8();
+                const std::uint8_t type = ValueType();
                 if (type == nrbf::ObjectNull) {
-                    slot.kind = Slot::Null;
+                    kind = Slot::Null;
+                } else if (type == nrbf::ObjectNullMultiple256 || type == nrbf::ObjectNullMultiple) {
+                    nullRun = (type == nrbf::ObjectNullMultiple256 ? std::int64_t(U8()) : std::int64_t(I32())) - 1;
+                    if (nullRun < 0) FailAt(valueAt, "null run does not fit the members");
                 } else if (type == nrbf::MemberReference) {
                     const std::int32_t ref = I32();
-                    slot.kind = Slot::Ref;
-                    slot.value = static_cast<std::uint32_t>(ref);
+                    kind = Slot::Ref;
+                    value = static_cast<std::uint32_t>(ref);
                     if (m.code == nrbf::String)
                         Expect(ref, NodeKind::String, 0, nullptr, valueAt);
                     else if (m.code == nrbf::PrimitiveArray)
@@ -333,16 +390,24 @@ private:
                 } else if (type == nrbf::BinaryObjectString && m.code == nrbf::String) {
                     const std::int32_t sid = I32();
                     ObjectStringBody(valueAt, sid);
-                    slot.kind = Slot::Ref;
-                    slot.value = static_cast<std::uint32_t>(sid);
+                    kind = Slot::Ref;
+                    value = static_cast<std::uint32_t>(sid);
+                } else if (IsClassRecord(type) && m.code == nrbf::Class && !m.isArray) {
+                    const std::int32_t rid = ClassRecord(valueAt, type);
+                    Expect(rid, NodeKind::Record, 0, m.cls, valueAt);
+                    kind = Slot::Ref;
+                    value = static_cast<std::uint32_t>(rid);
                 } else {
                     FailAt(valueAt, "record type " + std::to_string(type) + " cannot stand for member \"" +
                                         std::string(m.name) + "\"");
                 }
             }
-            if (m.registered >= 0) slots_.push_back(slot);
+            if (m.registered >= 0) own.push_back({static_cast<std::uint16_t>(m.registered), kind, value});
         }
-        nodes_[index].count = static_cast<std::uint32_t>(slots_.size() - nodes_[index].first);
+        if (nullRun) FailAt(pos_, "null run does not fit the members");
+        nodes_[index].first = static_cast<std::uint32_t>(slots_.size());
+        nodes_[index].count = static_cast<std::uint32_t>(own.size());
+        slots_.insert(slots_.end(), own.begin(), own.end());
     }
 
     void ObjectStringBody(std::size_t at, std::int32_t id) {
@@ -381,10 +446,10 @@ private:
         std::int32_t i = 0;
         while (i < length) {
             const std::size_t entryAt = pos_;
-            const std::uint8_t type = U8();
+            const std::uint8_t type = ValueType();
             std::int64_t run = 0;
-            if (type == nrbf::MemberReference) {
-                const std::int32_t ref = I32();
+            if (type == nrbf::MemberReference || IsClassRecord(type)) {
+                const std::int32_t ref = type == nrbf::MemberReference ? I32() : ClassRecord(entryAt, type);
                 Expect(ref, NodeKind::Record, 0, n.cls, entryAt);
                 entries_.push_back({i, ref});
                 run = 1;
@@ -501,7 +566,10 @@ private:
     std::size_t pos_ = 0;
     std::size_t budget_;
     std::int32_t rootId_ = 0;
+    int depth_ = 0;   // class records being read inside another record
     std::unordered_set<std::int32_t> libraries_;
+    std::vector<LibraryUse> libraryUses_;
+    std::vector<std::vector<Slot>> scratch_;
     std::unordered_map<std::int32_t, Description> descriptions_;
     IdTable objects_;
     std::vector<Node> nodes_;

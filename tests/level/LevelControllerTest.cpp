@@ -70,16 +70,18 @@ TEST(LevelBuilder, RotationGoesToTheSelfOrToTheNamedPart) {
     EXPECT_TRUE(SameRotation(wall.rotation(), EulerToQuat({0, 90, 0})));
 }
 
-TEST(LevelBuilder, BearsTakeRecordPointsOnlyWhenTheRecordHasSome) {
+TEST(LevelBuilder, BearsTakeRecordPointsOnlyWhenTheRecordHasSomeAndAbsentPointsAreReported) {
     test::LevelWorld world;
     LevelController& c = world.OpenLevel(7);
     LevelObject patrolling = Record(ObjectType::bears, {5, 0, 5}, {0, 45, 0}, 1.2f);
-    patrolling.waypoints = std::vector<std::optional<Waypoint>>{Waypoint{1, 0, 1}, Waypoint{2, 0, 3}, Waypoint{-4, 0.5f, 6}};
+    patrolling.waypoints =
+        std::vector<std::optional<Waypoint>>{Waypoint{1, 0, 1}, std::nullopt, Waypoint{2, 0, 3}, Waypoint{-4, 0.5f, 6}};
     LevelObject emptyPoints = Record(ObjectType::bears, {6, 0, 6});
     emptyPoints.waypoints.emplace();
     LevelObject noPoints = Record(ObjectType::wolfs, {7, 0, 7});
     c.CreateBinObjectsByName(test::Array({patrolling, emptyPoints}), ObjectType::bears);
     c.CreateBinObjectsByName(test::Array({noPoints}), ObjectType::wolfs);
+    EXPECT_EQ(world.log().Count("waypoint 1 is absent for TYPE: bears"), 1);
 
     const GameObject& bears = world.Group("Environment/Bears");
     ASSERT_EQ(bears.transform().childCount(), 2u);

@@ -72,6 +72,102 @@ TEST(ObjectStreamReader, AcceptsEveryFormTheSubsetAllows) {
     EXPECT_FALSE(h->sands.has_value());        // not carried at all
 }
 
+// LevelObject with four members only: name, hierPath, posX, waypoints.
+StreamBytes& FewMembersClass(StreamBytes& b, std::int32_t id, std::int32_t lib = 2) {
+    return b.u8(5).i32(id).str("LevelObject").i32(4).str("name").str("hierPath").str("posX").str("waypoints")
+        .u8s({1, 1, 0, 4}).u8(11).str("Waypoint[]").i32(lib).i32(lib);
+}
+
+// The root: a holder whose only array, "walls", is object 3.
+StreamBytes WallsHolder(std::int32_t lib = 2) {
+    StreamBytes b;
+    b.header().library(lib);
+    SmallHolderClass(b, 1, {"walls"}, lib).i32(0).ref(3);
+    return b;
+}
+
+struct OtherWriterForm {
+    const char* what;
+    Bytes bytes;
+    std::vector<std::optional<LevelObject>> walls;   // what the holder's "walls" must read as
+};
+
+LevelObject Named(std::optional<std::string> name, std::optional<std::string> path, float x) {
+    LevelObject o;
+    o.name = std::move(name);
+    o.hierPath = std::move(path);
+    o.posX = x;
+    return o;
+}
+
+// Forms of the format our writer never produces but other writers may.
+std::vector<OtherWriterForm> OtherWriterForms() {
+    std::vector<OtherWriterForm> forms;
+    {
+        StreamBytes b = WallsHolder();
+        b.arrayOf(3, "LevelObject", 2);
+        FewMembersClass(b, 10).string(11, "rock").null().f32(1).null();
+        FewMembersClass(b, 12).string(13, "rock").string(14, "Env").f32(2).null();
+        b.end();
+        forms.push_back({"each array slot holds its record, class and strings written again", b.bytes,
+                         {Named("rock", std::nullopt, 1), Named("rock", "Env", 2)}});
+    }
+    {
+        StreamBytes b;
+        b.header().library(2);
+        FewMembersClass(b, 20).string(21, "a").null().f32(4).null();
+        SmallHolderClass(b, 1, {"walls"}).i32(0).ref(3);
+        b.arrayOf(3, "LevelObject", 3).ref(20).classWithId(22, 20).ref(21).string(23, "E").f32(5).null().null().end();
+        forms.push_back({"a ClassWithId in an array slot between references", b.bytes,
+                         {Named("a", std::nullopt, 4), Named("a", "E", 5), std::nullopt}});
+    }
+    {
+        // "spot" is not a member of ours: its record is read past, the rest still counts.
+        StreamBytes b = WallsHolder();
+        b.arrayOf(3, "LevelObject", 1).ref(10);
+        b.u8(5).i32(10).str("LevelObject").i32(2).str("spot").str("posX").u8s({4, 0}).str("Waypoint").i32(2).u8(11).i32(2);
+        b.waypointClass(11).f32(1).f32(2).f32(3).f32(7);
+        b.end();
+        forms.push_back({"a class record as a member value", b.bytes, {Named(std::nullopt, std::nullopt, 7)}});
+    }
+    {
+        StreamBytes b;
+        b.header();
+        SmallHolderClass(b, 1, {"walls"}, 7).i32(0).library(7).ref(3);
+        b.arrayOf(3, "LevelObject", 1, 7).ref(4);
+        FewMembersClass(b, 4, 8).null().null().f32(3).null().library(8).end();
+        forms.push_back({"libraries defined after the records naming them, one before a member value", b.bytes,
+                         {Named(std::nullopt, std::nullopt, 3)}});
+    }
+    {
+        StreamBytes b = WallsHolder();
+        b.u8(5).i32(10).str("LevelObject").i32(5).str("name").str("hierPath").str("rotationName").str("waypoints").str("posX");
+        b.u8s({1, 1, 1, 4, 0}).str("Waypoint[]").i32(2).u8(11).i32(2);
+        b.nulls256(2).nulls(2).f32(4);   // runs over member values
+        b.arrayOf(3, "LevelObject", 7).ref(10).nulls256(2).null().nulls(1);
+        b.classWithId(11, 10).null().nulls(3).f32(5);   // a record in the slot, with runs of its own
+        b.ref(12);
+        b.classWithId(12, 10).string(13, "x").nulls256(3).f32(6);
+        b.end();
+        forms.push_back({"null runs of all three forms over array slots and member values", b.bytes,
+                         {Named(std::nullopt, std::nullopt, 4), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                          Named(std::nullopt, std::nullopt, 5), Named("x", std::nullopt, 6)}});
+    }
+    return forms;
+}
+
+TEST(ObjectStreamReader, ReadsTheFormsOtherWritersUse) {
+    for (const OtherWriterForm& f : OtherWriterForms()) {
+        SCOPED_TRACE(f.what);
+        ObjectStreamResult r = Read(f.bytes);
+        EXPECT_TRUE(r) << r.error;
+        if (!r) continue;
+        const GameLevelBinHolder& h = *r.As<GameLevelBinHolder>();
+        EXPECT_EQ(h.walls, std::optional(f.walls));
+        EXPECT_FALSE(h.cubes.has_value());
+    }
+}
+
 TEST(ObjectStreamReader, SharedRecordsReadAsCopies) {
     GameLevelBinHolder h;
     StreamBytes b;
@@ -181,6 +277,16 @@ std::vector<Rejection> Rejections() {
     add("Int32 array of Int64 values",
         StreamBytes().header().u8(15).i32(1).i32(1).u8(9).i32(0).i32(0).end(), "primitive type 9");
     add("no MessageEnd", StreamBytes().header().library(2).waypointClass(1).f32(1).f32(2).f32(3), "ends before MessageEnd");
+    add("bytes after MessageEnd", StreamBytes().append(ValidWaypoint()).u8(0).u8(11), "2 bytes after MessageEnd");
+    add("null run over a primitive member",
+        StreamBytes().header().library(2).u8(5).i32(1).str("LevelObject").i32(2).str("name").str("posX").u8s({1, 0})
+            .u8(11).i32(2).nulls256(2).end(), "covers the primitive member \"posX\"");
+    add("null run past the last member",
+        StreamBytes().header().library(2).u8(5).i32(1).str("LevelObject").i32(1).str("name").u8(1).i32(2).nulls(2).end(),
+        "null run does not fit the members");
+    add("record of another class in an array slot",
+        StreamBytes().header().library(2).arrayOf(1, "Waypoint", 1).u8(5).i32(2).str("LevelObject").i32(0).i32(2).end(),
+        "(a record of \"LevelObject\") where a record of \"Waypoint\" is expected");
     return cases;
 }
 
