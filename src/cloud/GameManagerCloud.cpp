@@ -14,9 +14,20 @@ namespace mt {
 
 namespace {
 
-// Which of two results of one level is better: more stars, then more points.
-bool Better(int starsA, int scoreA, int starsB, int scoreB) {
-    return starsA != starsB ? starsA > starsB : scoreA > scoreB;
+// Why a loaded record cannot be the game's own: a missing table, an entry no level can hold or a
+// level counter outside the game. Empty when it is sound.
+std::string Damage(const SaveGameData& data) {
+    if (!data.levelScores || !data.levelStars || !data.levelMaxcScores) return "a table is missing";
+    const auto outside = [](int v, int lo, int hi) { return v < lo || v > hi; };
+    if (outside(data.currLevel, 1, GameManager::MAX_LEVEL) || outside(data.maxUnlockedLevel, 1, GameManager::MAX_LEVEL))
+        return "level counters " + std::to_string(data.currLevel) + " and " + std::to_string(data.maxUnlockedLevel) +
+               " are outside 1 to " + std::to_string(GameManager::MAX_LEVEL);
+    for (int stars : *data.levelStars)
+        if (outside(stars, -1, 3)) return "a star entry of " + std::to_string(stars);
+    for (const auto* table : {&*data.levelScores, &*data.levelMaxcScores})
+        for (int points : *table)
+            if (points < 0) return "a score entry of " + std::to_string(points);
+    return {};
 }
 
 }  // namespace
@@ -44,58 +55,49 @@ void GameManager::ShowSavedGames() {
     if (gpgSaveSystem) gpgSaveSystem->showUI();
 }
 
-// A loaded save can only add to the progress: every level keeps the better of its local and its
-// saved result, and the unlocked level never goes down, so loading an old save loses nothing.
-// The current level is the save's, within what is unlocked.
+// The loaded record wins, even where it is lower: loading a save is the player's choice to go
+// back to it. A record the game could not have written merges nothing.
 void GameManager::ProcessDataFromGPCloud(const SaveGameData& data) {
     const std::size_t scoresLen = data.levelScores ? data.levelScores->size() : 0;
     Log::Info("data.levelScores.Length = " + std::to_string(scoresLen));
     Log::Info("data.currLevel = " + std::to_string(data.currLevel));
     Log::Info("data.maxUnlockedLevel = " + std::to_string(data.maxUnlockedLevel));
 
-    PopulateLevelInfo();   // the tables have their full length from here on
-    const bool tablesPresent = data.levelScores && data.levelStars && data.levelMaxcScores;
-    const std::size_t n = tablesPresent ? std::min({data.levelScores->size(), data.levelStars->size(),
-                                                    data.levelMaxcScores->size()})
-                                        : 0;
-    const std::size_t longest = tablesPresent ? std::max({data.levelScores->size(), data.levelStars->size(),
-                                                          data.levelMaxcScores->size()})
-                                              : 0;
-    // Tables longer than the game's come from a format this game does not know.
-    const bool useTables = tablesPresent && longest <= static_cast<std::size_t>(MAX_LEVEL);
-    if (tablesPresent && !useTables) Log::Warning("Cloud save tables have more levels than the game; tables ignored");
-
-    int savedCurr = data.currLevel;
-    int savedMax = data.maxUnlockedLevel;
-    // Saves of versions that counted the levels played: the counter equals the table length.
-    if (useTables && scoresLen < static_cast<std::size_t>(MAX_LEVEL) && savedCurr == static_cast<int>(scoresLen)) {
-        ++savedCurr;
-        ++savedMax;
+    if (const std::string damage = Damage(data); !damage.empty()) {
+        Log::Warning("Cloud save is damaged (" + damage + "); nothing was loaded");
+        gameLoadStatus = GameLoadStatus::Failed;
+        return;
     }
 
-    int damaged = 0;
-    if (useTables) {
+    PopulateLevelInfo();   // the tables have their full length from here on
+    const std::vector<int>& scores = *data.levelScores;
+    const std::vector<int>& stars = *data.levelStars;
+    const std::vector<int>& totals = *data.levelMaxcScores;
+    for (auto [local, saved] : {std::pair{&levelScores, &scores}, {&levelStars, &stars}, {&levelMaxScores, &totals}})
+        if (saved->size() == local->size()) *local = *saved;
+
+    currLevel = data.currLevel;
+    maxUnlockedLevel = data.maxUnlockedLevel;
+
+    const std::size_t n = MAX_LEVEL;
+    if (scores.size() < n || stars.size() < n || totals.size() < n) {
+        // Saves of versions that counted the levels played: the counter equals the table length.
+        if (currLevel == static_cast<int>(scores.size())) {
+            currLevel = std::min(currLevel + 1, MAX_LEVEL);
+            maxUnlockedLevel = std::min(maxUnlockedLevel + 1, MAX_LEVEL);
+        }
         for (std::size_t k = 0; k < n; ++k) {
-            const int stars = (*data.levelStars)[k];
-            const int score = (*data.levelScores)[k];
-            const int total = (*data.levelMaxcScores)[k];
-            if (stars < -1 || stars > 3 || score < 0 || total < 0) {
-                ++damaged;
-                continue;
-            }
-            if (Better(stars, score, levelStars[k], levelScores[k])) {
-                levelStars[k] = stars;
-                levelScores[k] = score;
-                if (total > 0) levelMaxScores[k] = total;
-            } else if (levelMaxScores[k] <= 0 && total > 0) {
-                levelMaxScores[k] = total;   // a total the local tables never learnt
+            if (k < stars.size()) {
+                if (k < scores.size()) levelScores[k] = scores[k];
+                if (k < totals.size()) levelMaxScores[k] = totals[k];
+                levelStars[k] = stars[k];
+            } else {
+                levelStars[k] = -1;
             }
         }
     }
-    if (damaged > 0) Log::Warning("Cloud save: " + std::to_string(damaged) + " level entries out of range were ignored");
-
-    if (savedMax > maxUnlockedLevel) maxUnlockedLevel = std::min(savedMax, MAX_LEVEL);
-    if (savedCurr >= 1) currLevel = std::clamp(savedCurr, 1, maxUnlockedLevel);
+    // The map only offers unlocked levels.
+    currLevel = std::min(currLevel, maxUnlockedLevel);
 
     PopulateLevelInfo();
     ISettingsStore& store = Settings();

@@ -90,7 +90,7 @@ public:
     void SaveGameToGPGCloud();
     void DeleteSavedGame(const std::string& gameName);
     void ShowSavedGames();
-    // Merges a loaded save into the progress, keeping the better result of every level.
+    // Replaces the progress by a loaded save (nothing when the save is damaged).
     void ProcessDataFromGPCloud(const SaveGameData& data);
     // ---- end of cloud saves
 

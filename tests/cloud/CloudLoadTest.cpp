@@ -42,9 +42,9 @@ SaveGameData Record(std::size_t n, int stars, int score, int total, int curr, in
     return SaveGameData(Filled(n, score), Filled(n, stars), Filled(n, total), 50, curr, maxUnlocked);
 }
 
-TEST(CloudLoadTest, AnOlderSaveNeverTakesBackWhatWasEarned) {
+TEST(CloudLoadTest, ALoadedSaveReplacesTheProgressEvenWhereItIsLower) {
     LoadWorld world(2);
-    // The save: level 12 current, levels 1..11 with 3 stars, level 12.. unplayed.
+    // The save: level 12 current and unlocked, levels 1..11 with 3 stars, level 12.. unplayed.
     SaveGameData rec = Record(50, -1, 0, 0, 12, 12);
     for (int k = 0; k < 11; ++k) {
         (*rec.levelStars)[k] = 3;
@@ -55,18 +55,18 @@ TEST(CloudLoadTest, AnOlderSaveNeverTakesBackWhatWasEarned) {
     world.Load("Save_2");
 
     EXPECT_EQ(world.gm->gameLoadStatus, GameManager::GameLoadStatus::Success);
-    EXPECT_EQ(world.gm->currLevel, 12);          // the save's place
-    EXPECT_EQ(world.gm->maxUnlockedLevel, 30);   // but nothing locked again
-    for (int k = 0; k < 11; ++k) EXPECT_EQ(GameManager::levelStars[k], 3) << k;          // better in the save
-    for (int k = 11; k < 29; ++k) EXPECT_EQ(GameManager::levelStars[k], 2) << k;         // better locally
-    for (int k = 11; k < 29; ++k) EXPECT_EQ(GameManager::levelScores[k], 20) << k;
+    EXPECT_EQ(world.gm->currLevel, 12);
+    EXPECT_EQ(world.gm->maxUnlockedLevel, 12);   // the player chose to go back to it
+    EXPECT_EQ(GameManager::levelStars, *rec.levelStars);
+    EXPECT_EQ(GameManager::levelScores, *rec.levelScores);
+    EXPECT_EQ(GameManager::levelMaxScores, *rec.levelMaxcScores);
     EXPECT_EQ(world.gm->getLevelStars(1), 3);
-    EXPECT_EQ(world.gm->getLevelStars(20), 2);
+    EXPECT_EQ(world.gm->getLevelStars(20), -1);
 
     // What the store now holds was flushed, as a restart would read it.
     world.store->DiscardUnsaved();
     EXPECT_EQ(world.store->GetInt("curr_level"), 12);
-    EXPECT_EQ(world.store->GetInt("max_level"), 30);
+    EXPECT_EQ(world.store->GetInt("max_level"), 12);
     EXPECT_EQ(GetIntArray(*world.store, "level_stars"), GameManager::levelStars);
     EXPECT_EQ(GetIntArray(*world.store, "level_scores"), GameManager::levelScores);
     EXPECT_EQ(GetIntArray(*world.store, "level_maxscores"), GameManager::levelMaxScores);
@@ -96,11 +96,14 @@ TEST(CloudLoadTest, ShortTablesOfOlderVersionsCountTheLevelsPlayed) {
     world.cloud->saves["Save_3"] = {"Level 20", CloudWorld::Bytes(Record(20, 3, 30, 30, 20, 20))};
     world.Load("Save_3");
     EXPECT_EQ(world.gm->currLevel, 21);
-    EXPECT_EQ(world.gm->maxUnlockedLevel, 42);
+    EXPECT_EQ(world.gm->maxUnlockedLevel, 21);
     for (int k = 0; k < 20; ++k) EXPECT_EQ(GameManager::levelStars[k], 3) << k;
-    for (int k = 20; k < 29; ++k) EXPECT_EQ(GameManager::levelStars[k], 2) << k;   // kept, not -1
+    for (int k = 20; k < 50; ++k) EXPECT_EQ(GameManager::levelStars[k], -1) << k;   // not played in the save
+    // Beyond the save's tables the local scores and totals stay.
+    EXPECT_EQ(GameManager::levelScores[25], 20);
+    EXPECT_EQ(GameManager::levelMaxScores[25], 30);
     EXPECT_EQ(GameManager::levelScores[40], 25);
-    EXPECT_EQ(GameManager::levelStars[40], 2);
+    EXPECT_EQ(GameManager::levelMaxScores[40], 30);
 }
 
 TEST(CloudLoadTest, TablesLongerThanTheGameAreIgnored) {
@@ -114,15 +117,34 @@ TEST(CloudLoadTest, TablesLongerThanTheGameAreIgnored) {
     EXPECT_EQ(world.gm->gameLoadStatus, GameManager::GameLoadStatus::Success);
 }
 
-TEST(CloudLoadTest, OutOfRangeEntriesAndCountersAreIgnored) {
-    LoadWorld world(2);
-    SaveGameData rec = Record(50, 9, -5, 30, 500, 999);
-    world.cloud->saves["Save_1"] = {"Level 999", CloudWorld::Bytes(rec)};
-    world.Load("Save_1");
-    for (int k = 0; k < 29; ++k) EXPECT_EQ(GameManager::levelStars[k], 2) << k;
-    EXPECT_EQ(world.gm->maxUnlockedLevel, 50);
-    EXPECT_LE(world.gm->currLevel, 50);
-    EXPECT_TRUE(world.log().Contains(LogLevel::Warning, "Cloud save: 50 level entries out of range were ignored"));
+TEST(CloudLoadTest, ASaveWithEntriesOrCountersOutOfRangeMergesNothingAndFails) {
+    struct Case {
+        SaveGameData rec;
+        const char* damage;
+    } cases[] = {
+        {Record(50, 2, 20, 30, 12, 999), "level counters 12 and 999 are outside 1 to 50"},
+        {Record(50, 2, 20, 30, 0, 12), "level counters 0 and 12 are outside 1 to 50"},
+        {Record(50, 9, 20, 30, 12, 12), "a star entry of 9"},
+        {Record(50, 2, -5, 30, 12, 12), "a score entry of -5"},
+        {Record(50, 2, 20, -1, 12, 12), "a score entry of -1"},
+    };
+    for (const Case& c : cases) {
+        LoadWorld world(1);
+        const std::vector<int> stars = GameManager::levelStars;
+        const std::vector<int> scores = GameManager::levelScores;
+        const int saves = world.store->saveCount();
+        world.cloud->saves["Save_1"] = {"Level 12", CloudWorld::Bytes(c.rec)};
+        world.Load("Save_1");
+        EXPECT_EQ(world.gm->gameLoadStatus, GameManager::GameLoadStatus::Failed) << c.damage;
+        EXPECT_TRUE(world.log().Contains(LogLevel::Warning,
+                                         std::string("Cloud save is damaged (") + c.damage + "); nothing was loaded"))
+            << c.damage;
+        EXPECT_EQ(GameManager::levelStars, stars) << c.damage;
+        EXPECT_EQ(GameManager::levelScores, scores) << c.damage;
+        EXPECT_EQ(world.gm->currLevel, 30) << c.damage;
+        EXPECT_EQ(world.gm->maxUnlockedLevel, 30) << c.damage;
+        EXPECT_EQ(world.store->saveCount(), saves) << c.damage;
+    }
 }
 
 TEST(CloudLoadTest, BrokenEmptyOrUnreadableSavesChangeNothingAndEndTheWait) {
