@@ -84,7 +84,16 @@ void GPG_CloudSaveSystem::showUI() {
 }
 
 void GPG_CloudSaveSystem::OnSavedGameSelected(SelectUIStatus status, const SavedGameMetadata& game) {
-    if (status != SelectUIStatus::SavedGameSelected) return;
+    if (status == SelectUIStatus::UserClosedUI) {
+        // Nothing will be loaded: the menu's waiting box can close now.
+        if (gameManager) gameManager->gameLoadCancelled = true;
+        return;
+    }
+    if (status != SelectUIStatus::SavedGameSelected) {
+        Log::Warning(std::string("Save selection failed: ") + ToString(status));
+        if (gameManager) gameManager->gameLoadStatus = GameManager::GameLoadStatus::Failed;
+        return;
+    }
     Log::Info("SAVED GAME DESC: " + game.Description);
     m_saving = false;
     OpenSavedGame(game.Filename);

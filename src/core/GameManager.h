@@ -83,6 +83,7 @@ public:
     bool oldSaveDeleted = false;
     int saveCounter = 1;
     GameLoadStatus gameLoadStatus = GameLoadStatus::Started;
+    bool gameLoadCancelled = false;   // the player left the save selection without a choice
     bool internet = false;
 
     // ---- cloud saves (menus: defined in cloud/GameManagerCloud.cpp; callers link game_cloud)

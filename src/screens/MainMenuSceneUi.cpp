@@ -160,11 +160,9 @@ MenuController& BuildMainMenuUi(Scene& scene) {
     menu.credCaption = t;
     Wired(Button(st, "ConsentButton", {500, -260}, {420, 110}, "button_wide.png", &t), [m] { m->OpenConsentPanel(); });
     menu.consentButtonCaption = t;
-    // The load button starts the waiting box and the service's selection screen together.
-    menu.gPlayLoadButton = &Wired(Button(st, "GPlayLoadButton", {-500, -390}, {420, 100}, "button_wide.png", &t), [m] {
-        m->LoadSavedGame();
-        m->ShowSavedGames();
-    });
+    // The waiting box opens the service's selection screen itself, and only when online.
+    menu.gPlayLoadButton =
+        &Wired(Button(st, "GPlayLoadButton", {-500, -390}, {420, 100}, "button_wide.png", &t), [m] { m->LoadSavedGame(); });
     t->text = "Cloud";
     Wired(Button(st, "CloseSettings", {720, 390}, {110, 110}, "button_close.png"), [m] { m->CloseSettings(); });
 

@@ -30,8 +30,8 @@ namespace mt {
 
 namespace {
 
-// How long the cloud-load box waits before it offers its OK button anyway: a player who leaves
-// the service's selection screen sets no status, and must not be stuck behind the box.
+// How long the cloud-load box waits before it offers its OK button anyway: a service that never
+// answers must not keep the player behind the box.
 constexpr float kLoadPatienceSeconds = 10.0f;
 
 void Show(const Handle<GameObject>& o, bool on) {
@@ -378,18 +378,24 @@ void MenuController::LoadSavedGame() {
     if (okMessageButton) okMessageButton->gameObject().SetActive(false);
     SetText(messageText, loadingText);
     GM->gameLoadStatus = GameManager::GameLoadStatus::Started;
+    GM->gameLoadCancelled = false;
     Show(messagePanel, true);
     StartSequence(ProcessGameLoad());
+    ShowSavedGames();
 }
 
 Sequence MenuController::ProcessGameLoad() {
     const float started = Time::realtimeSinceStartup();
-    while (GM && GM->gameLoadStatus == GameManager::GameLoadStatus::Started) {
+    while (GM && GM->gameLoadStatus == GameManager::GameLoadStatus::Started && !GM->gameLoadCancelled) {
         if (Time::realtimeSinceStartup() - started >= kLoadPatienceSeconds && okMessageButton)
             okMessageButton->gameObject().SetActive(true);
         co_await NextFrame();
     }
     if (!GM) co_return;
+    if (GM->gameLoadCancelled) {
+        CloseMessagePanel();
+        co_return;
+    }
     SetText(messageText, GM->gameLoadStatus == GameManager::GameLoadStatus::Success ? std::string("OK!") : no_internet);
     if (okMessageButton) okMessageButton->gameObject().SetActive(true);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,8 @@ TEST(MenuControllerTest, LoadingACloudSaveShowsItsOutcome) {
     EXPECT_TRUE(m.messagePanel->activeSelf());
     EXPECT_EQ(m.messageText->text, noInternet);
     EXPECT_TRUE(m.okMessageButton->gameObject().activeSelf());
+    world.Step(4);
+    EXPECT_TRUE(std::find(world.cloud->calls.begin(), world.cloud->calls.end(), "select") == world.cloud->calls.end());
     world.Click("MenuCanvas/MessagePanel/OkMessageButton");
     EXPECT_FALSE(m.messagePanel->activeSelf());
 
@@ -212,8 +215,36 @@ TEST(MenuControllerTest, LoadingACloudSaveShowsItsOutcome) {
     EXPECT_EQ(world.gm->maxUnlockedLevel, 5);
     world.Click("MenuCanvas/MessagePanel/OkMessageButton");
 
-    // Leaving the selection sets no status: the box offers its OK button after a while.
+    // Leaving the selection without a choice closes the box as soon as the service says so.
     world.cloud->selectFilename.reset();
+    world.Click("MenuCanvas/ConfigButton");
+    world.Click("MenuCanvas/SettingsPanel/GPlayLoadButton");
+    EXPECT_TRUE(m.messagePanel->activeSelf());
+    world.Step(3);
+    EXPECT_FALSE(m.messagePanel->activeSelf());
+    EXPECT_TRUE(m.configButton->gameObject().activeSelf());   // the menu is usable again
+    EXPECT_EQ(world.gm->maxUnlockedLevel, 5);
+
+    // A selection screen that fails says so, like a failed load.
+    world.cloud->leaveStatus = SelectUIStatus::InternalError;
+    world.Click("MenuCanvas/ConfigButton");
+    world.Click("MenuCanvas/SettingsPanel/GPlayLoadButton");
+    world.Step(3);
+    EXPECT_TRUE(m.messagePanel->activeSelf());
+    EXPECT_EQ(m.messageText->text, noInternet);
+    EXPECT_TRUE(m.okMessageButton->gameObject().activeSelf());
+    EXPECT_TRUE(world.log().Contains(LogLevel::Warning, "Save selection failed: InternalError"));
+}
+
+TEST(MenuControllerTest, ACloudLoadThatNeverAnswersOffersOkAfterAWhile) {
+    MenuWorld world;
+    world.store->SetInt("consent", Constants::CONSENT_AGREE);
+    SetBool(*world.store, "gplay_connected", true);
+    world.OpenMainMenu();
+    world.Step();
+    MenuController& m = *world.menu;
+    world.gm->internet = true;
+    world.cloud->holdSelection = true;
     world.Click("MenuCanvas/ConfigButton");
     world.Click("MenuCanvas/SettingsPanel/GPlayLoadButton");
     world.StepSeconds(2.0f);

@@ -44,6 +44,7 @@ void ScriptedSavedGames::OpenWithAutomaticConflictResolution(const std::string& 
         meta.Description = saves[filename].description;
         meta.IsOpen = true;
     }
+    if (holdSelection) return;
     PostSavedGamesResult([status, meta, done = std::move(done)] {
         if (done) done(status, meta);
     });
@@ -76,6 +77,7 @@ void ScriptedSavedGames::CommitUpdate(const SavedGameMetadata& save, const Saved
         if (update.description) s.description = *update.description;
         meta.Description = s.description;
     }
+    if (holdSelection) return;
     PostSavedGamesResult([status, meta, done = std::move(done)] {
         if (done) done(status, meta);
     });
@@ -103,6 +105,7 @@ void ScriptedSavedGames::ShowSelectSavedGameUI(const std::string& title, unsigne
             meta.Description = it->second.description;
         }
     }
+    if (holdSelection) return;
     PostSavedGamesResult([status, meta, done = std::move(done)] {
         if (done) done(status, meta);
     });

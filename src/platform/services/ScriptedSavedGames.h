@@ -27,6 +27,7 @@ public:
     // The save the player picks on the selection screen; unset: the player leaves the screen.
     std::optional<std::string> selectFilename;
     SelectUIStatus leaveStatus = SelectUIStatus::UserClosedUI;
+    bool holdSelection = false;   // the selection screen never answers
     bool reportResult = true;
 
     // ---- what happened
