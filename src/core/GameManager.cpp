@@ -75,7 +75,10 @@ void GameManager::OnDestroy() {
 
 void GameManager::OnApplicationQuit() {
     std::lock_guard<std::recursive_mutex> guard(_lock);
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    // Whatever the screens wrote and did not flush yet is kept.
+    Settings().Save();
+    instance = nullptr;
 }
 
 void GameManager::SetGameState(GameState state) {

@@ -106,6 +106,8 @@ Sequence GameOver::CountTo(int target) {
 
     if (!GM) co_return;
     GM->IncrementLevel();
+    // The unlock is the reward of the win: on disk now, not at some later flush.
+    Settings().Save();
     GM->SaveGameToGPGCloud();
     StartSequence(setButtonsActive(0.5f));
 

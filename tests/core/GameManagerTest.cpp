@@ -102,6 +102,18 @@ TEST(GameManagerTest, InitializeRunsOnceWhicheverComesFirst) {
     }
 }
 
+TEST(GameManagerTest, QuittingKeepsWhatWasWrittenButNotFlushed) {
+    CoreWorld world;
+    GameManager& gm = world.OpenMenu();
+    gm.currLevel = 4;
+    gm.DecrementLevel();   // written, not flushed
+    gm.SetMusicVolume(-12.0f);
+    world.engine().Quit();
+    world.store->DiscardUnsaved();   // what the next start reads
+    EXPECT_EQ(world.store->GetInt("curr_level"), 3);
+    EXPECT_EQ(world.store->GetFloat("musicVol"), -12.0f);
+}
+
 TEST(GameManagerTest, InstanceWithoutAGameManagerInTheSceneIsEmpty) {
     CoreWorld world;
     world.Open("Empty", [](Scene& s) { s.CreateObject("Nothing"); });
