@@ -115,9 +115,20 @@ Sequence CameraFly::DisableHintSequence(float delayTime) {
 
 // ---- level-1 tour
 
+glm::vec3 CameraFly::TourTarget() const {
+    if (!tourGoal) return glm::vec3(tourTargetX, initialPosition.y, tourTargetZ);
+    // The playing view's offset from the character, put on the goal: the flight's one-unit
+    // set-back is added back so the camera ends exactly there.
+    glm::vec3 target = tourGoal->transform().position();
+    if (player) target += initialPosition - player->transform().position();
+    target.y = initialPosition.y;
+    // The flight sets back along the forward it starts with: the playing view's, after the first leg.
+    return target + EulerToQuat(initialRotation) * glm::vec3(0.0f, 0.0f, 1.0f);
+}
+
 void CameraFly::ShowTarget() {
     MoveToTarget(initialPosition, 1.0f, initialRotation, 0.0f);
-    MoveToTarget(glm::vec3(tourTargetX, initialPosition.y, tourTargetZ), 1.0f, initialRotation, 1.0f);
+    MoveToTarget(TourTarget(), 1.0f, initialRotation, 1.0f);
     ShowHint(hintText, 1.0f);
     MoveBackToInitial(3.0f);
 }

@@ -23,9 +23,13 @@ class PlayerController;
 class CameraFly : public Behaviour, public CharacterViews {
     MT_COMPONENT(CameraFly)
 public:
-    // Where the level-1 tour looks: the goal area of the first level (x, z).
+    // Where the level-1 tour looks when the scene gives it no goal (x, z).
     static constexpr float tourTargetX = 83.51f;
     static constexpr float tourTargetZ = 11.1f;
+
+    // The level's goal (its exit hole), which the level-1 tour shows as the playing view would
+    // show the character standing there; set on the scene object.
+    Handle<GameObject> tourGoal;
 
     Handle<GameObject> hint;          // the hint line (an object with a ui::Text); set on the scene object
     bool positionReady = true;        // false from a flight's start to its end
@@ -52,6 +56,8 @@ public:
     SequenceRef DisableHint(float delayTime);
     // The level-1 tour, started when the control choice is confirmed.
     void ShowTarget() override;
+    // The point the tour flies to: over the goal, or the fixed goal area without one.
+    glm::vec3 TourTarget() const;
     // After delayTime s flies to the playing view and starts play (end of the level-1 tour).
     SequenceRef MoveBackToInitial(float delayTime);
     // Places the camera at target, set back by distance along its forward axis, without a flight.

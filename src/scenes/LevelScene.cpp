@@ -543,6 +543,7 @@ void BuildLevel(SceneBuild& build) {
     // level on the first physics step.
     exit.transform().SetPosition(kExitParking);
     GoalManager& goal = AttachGoal(exit, effects);
+    camera.GetComponent<CameraFly>()->tourGoal = &exit;
     goal.shadowAnim = hud.exitShadow;
 
     FollowPlayer& follow = *camera.GetComponent<FollowPlayer>();

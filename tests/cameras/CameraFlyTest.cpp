@@ -161,6 +161,28 @@ TEST(CameraFly, FirstLevelWaitsForTheTour) {
     EXPECT_EQ(s.hintShown(), "<hidden>");
 }
 
+TEST(CameraFly, FirstLevelTourLooksAtTheLevelsGoalAsThePlayingViewLooksAtTheCharacter) {
+    kit::HeadlessWorld world(kFrame);
+    FlyScene s;
+    s.firstLevel = true;
+    world.Open("Level", [&](Scene& scene) {
+        s.Build(scene);
+        GameObject& goal = scene.CreateObject("exit");
+        goal.transform().SetPosition(glm::vec3(40.0f, 0.0f, 25.0f));
+        s.fly->tourGoal = &goal;
+    });
+    s.fly->ShowTarget();
+    world.StepSeconds(2.6f);   // over the goal
+    // The playing view stands at (0, 6, -8) while the character is at (3, 0.5, 4).
+    const glm::vec3 expected = glm::vec3(40.0f, 0.0f, 25.0f) + FlyScene::kPlayingPos - glm::vec3(3.0f, 0.0f, 4.0f);
+    EXPECT_NEAR(s.cam().position().x, expected.x, 0.05f);
+    EXPECT_NEAR(s.cam().position().y, FlyScene::kPlayingPos.y, 0.05f);
+    EXPECT_NEAR(s.cam().position().z, expected.z, 0.05f);
+    EXPECT_LT(AngleDiff(s.cam().eulerAngles().x, FlyScene::kPlayingRot.x), 0.5f);
+    world.StepSeconds(0.5f);   // back for play
+    EXPECT_TRUE(s.fly->follow);
+}
+
 TEST(CameraFly, FlightEasesOverOneSecondAfterItsDelay) {
     kit::HeadlessWorld world(kFrame);
     FlyScene s;
