@@ -137,7 +137,7 @@ void PlayerController::FixedUpdate() {
     }
     if (flying) {
         RollSound(false);
-        if (std::abs(rigid->velocity().y) <= minFlyVelocity) flying = false;
+        UpdateThrow();
     }
     if (photo) RollSound(false);
     if (isDead()) {
@@ -190,7 +190,7 @@ void PlayerController::FixedUpdate() {
         if (anim && hash) anim->SetBool(hash->rollingBool, false);
         RollSound(false);
     } else if (h != 0.0f || v != 0.0f) {
-        RollSound(true);
+        if (!flying) RollSound(true);   // steering in the air makes no rolling noise
         rigid->SetFreezeRotation(false);
         beginState = false;
         if (!movingRotationFixed && !IsZero(rigid->velocity())) {
@@ -208,6 +208,13 @@ void PlayerController::FixedUpdate() {
     moveHorizontal = 0.0f;
     moveVertical = 0.0f;
     RandomIdle();
+}
+
+void PlayerController::UpdateThrow() {
+    ++thrownSteps_;
+    const bool still = std::abs(rigid->velocity().y) <= minFlyVelocity;
+    if (!still) thrownAirborne_ = true;
+    else if (thrownAirborne_ || thrownSteps_ > kThrowLiftSteps) flying = false;
 }
 
 void PlayerController::ReadDirection() {

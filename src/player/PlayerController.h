@@ -119,7 +119,7 @@ public:
     bool victory = false;
     bool tookDamage = false;
     bool dontRotateAfterDamage = false;
-    bool flying = false;
+    bool flying = false;              // thrown by a bear, until it lands
     bool swimmingInSwamp = false;
     bool swimmingInRiver = false;
     bool touchingLeftShore = false;
@@ -236,7 +236,14 @@ private:
     void FaceCameraTimer(float h, float v);
     void RandomIdle();
     bool ControlsLocked() const;
+    void UpdateThrow();
     double Now() const;
+
+    // A throw's force moves the body only from the step after the blow: the throw ends when
+    // the body, having left the ground, stops rising and falling.
+    static constexpr int kThrowLiftSteps = 5;   // a throw that has not lifted by then never will
+    bool thrownAirborne_ = false;
+    int thrownSteps_ = 0;
 };
 
 }  // namespace mt

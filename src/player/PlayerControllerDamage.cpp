@@ -38,6 +38,8 @@ void PlayerController::HitByBear(float power, float healthAmount, float dirX, fl
     // A killing blow leaves the body where it fell.
     if (isDead()) return;
     flying = true;
+    thrownAirborne_ = false;
+    thrownSteps_ = 0;
     OuchSound();
     if (!rigid) return;
     rigid->AddForce(glm::vec3(power * dirX, power, power * dirZ), ForceMode::Force);

@@ -123,11 +123,17 @@ TEST(LevelMapView, TheMapButtonShowsTheWholeLevelFromAboveAndTheCloseButtonGoesB
     const Bounds box = WallBox();
     const glm::vec3 lo = box.min(), hi = box.max(), mid = box.center;
     EXPECT_GT(mapObject->transform().position().y, hi.y);
-    // The meadow up to the inner faces of its walls, the character and the exit.
-    constexpr float kInside = 1.0f;   // a wall's thickness, a little more
-    for (const glm::vec3& p : {glm::vec3(mid.x, 0.0f, lo.z + kInside), glm::vec3(mid.x, 0.0f, hi.z - kInside),
-                               glm::vec3(lo.x + kInside, 0.0f, mid.z), glm::vec3(hi.x - kInside, 0.0f, mid.z),
-                               glm::vec3(lo.x + kInside, 0.0f, lo.z + kInside), glm::vec3(hi.x - kInside, 0.0f, hi.z - kInside),
+    // The meadow up to the inner faces of its walls (the far wall mirrors the near one), the
+    // character and the exit.
+    ASSERT_TRUE(map.wallDownCollider && map.wallLeftCollider && map.wallRightCollider);
+    const float nearZ = map.wallDownCollider->bounds().max().z + 0.1f;
+    const float farZ = 2.0f * mapObject->transform().position().z - nearZ;
+    const float leftX = map.wallLeftCollider->bounds().max().x + 0.1f;
+    const float rightX = map.wallRightCollider->bounds().min().x - 0.1f;
+    EXPECT_LT(nearZ, lo.z + 5.0f);
+    EXPECT_GT(farZ, hi.z - 5.0f);
+    for (const glm::vec3& p : {glm::vec3(mid.x, 0.0f, nearZ), glm::vec3(mid.x, 0.0f, farZ), glm::vec3(leftX, 0.0f, mid.z),
+                               glm::vec3(rightX, 0.0f, mid.z), glm::vec3(leftX, 0.0f, nearZ), glm::vec3(rightX, 0.0f, farZ),
                                game.player->transform().position(), game.pm->exit->transform().position()})
         EXPECT_TRUE(InView(cam, p)) << p.x << ", " << p.z;
     const float px = game.player->transform().position().x;
@@ -153,6 +159,41 @@ TEST(LevelMapView, TheMapButtonShowsTheWholeLevelFromAboveAndTheCloseButtonGoesB
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(RenderSettings::fog, fogInLevel);
     EXPECT_FALSE(game.pc->paused);
+}
+
+// On a screen narrower than the level at the height that shows its length, the map view pans
+// between the side walls as the finger swipes.
+TEST(LevelMapView, OnANarrowScreenASwipePansBetweenTheSideWalls) {
+    LevelPlay game(30, {240, 1080});
+    ASSERT_TRUE(game.built);
+    ASSERT_TRUE(game.StartPlay());
+    game.pc->GiveMap();
+    game.Step();
+    game.TapOn("LevelCanvas/MapButton");
+    ASSERT_TRUE(game.StepUntil([] { return Time::timeScale() == 0.0f; }, 200));
+    GameObject* mapObject = GameObject::Find("MapCamera");
+    const MapCamera& map = *mapObject->GetComponent<MapCamera>();
+    const Camera& cam = *mapObject->GetComponent<Camera>();
+    ASSERT_GT(map.maxX - map.minX, 4.0f) << "the level is wider than this view";
+    const Bounds box = WallBox();
+
+    // Finger to the left: the view moves right, up to the right wall and no further.
+    auto swipe = [&](float dx) {
+        const glm::vec2 from{Screen::width() * 0.5f, Screen::height() * 0.5f};
+        InputFeed::PointerDown(0, from);
+        game.Step();
+        InputFeed::PointerMove(0, from + glm::vec2(dx, 0.0f));
+        game.Step(120);   // two seconds of a held finger, game paused
+        InputFeed::PointerUp(0, from + glm::vec2(dx, 0.0f));
+        game.Step();
+    };
+    swipe(-100.0f);
+    EXPECT_NEAR(mapObject->transform().position().x, map.maxX, 0.05f);
+    EXPECT_TRUE(InView(cam, glm::vec3(map.wallRightCollider->bounds().min().x - 0.1f, 0.0f, box.center.z)));
+    swipe(100.0f);
+    EXPECT_NEAR(mapObject->transform().position().x, map.minX, 0.05f);
+    EXPECT_TRUE(InView(cam, glm::vec3(map.wallLeftCollider->bounds().max().x + 0.1f, 0.0f, box.center.z)));
+    EXPECT_EQ(Time::timeScale(), 0.0f) << "the game stays paused while the map pans";
 }
 
 TEST(LevelPhotoMode, ThePhotoButtonDuringTheFlightToThePlayingViewShowsThePhotoAndCloseResumesPlay) {
