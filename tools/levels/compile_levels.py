@@ -240,7 +240,13 @@ class LevelMap:
             raise MapError("%s: no map" % path)
         self.width = max(len(r) for r in self.rows)
         self.height = len(self.rows)
-        self.rows = [r.ljust(self.width) for r in self.rows]
+        for n, row in enumerate(self.rows):
+            if len(row) != self.width:
+                raise MapError("%s: map row %d is %d wide, the map %d" % (path, n, len(row), self.width))
+        # The ball must never find a way off the ground.
+        border = self.rows[0] + self.rows[-1] + "".join(r[0] + r[-1] for r in self.rows)
+        if set(border) != {"#"}:
+            raise MapError("%s: the map's border must be wall all round" % path)
         starts = self.find("S")
         if len(starts) != 1:
             raise MapError("%s: the map needs exactly one S" % path)

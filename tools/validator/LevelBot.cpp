@@ -316,7 +316,101 @@ public:
     }
 
 private:
-    void Frame() { engine_.Frame(options_.frameSeconds); }
+    void Frame() {
+        engine_.Frame(options_.frameSeconds);
+        if (playing_) Record();
+    }
+
+    // Once a frame during play: the path, health lost, enemies close by.
+    void Record() {
+        const glm::vec2 p = PlayerAt();
+        if (run_.path.empty() || Elapsed() >= nextSample_) {
+            if (!run_.path.empty()) run_.distance += glm::length(p - run_.path.back());
+            run_.path.push_back(p);
+            nextSample_ = Elapsed() + 0.25f;
+        }
+        const float h = health_->currentHealth;
+        if (h < lastHealth_) run_.damage += lastHealth_ - h;
+        lastHealth_ = h;
+        for (std::size_t i = 0; i < enemies_.size(); ++i)
+            if (glm::length(XZ(enemies_[i].transform->position()) - p) < 5.0f) metEnemies_.insert(i);
+    }
+
+    // The level from above, before anything is eaten.
+    void Picture() {
+        LevelPicture& pic = run_.picture;
+        auto addColliders = [&](GameObject& o, LevelPicture::Kind kind, bool triggers) {
+            for (Collider* c : o.GetComponentsInChildren<Collider>()) {
+                if (c->isTrigger != triggers || !c->enabled()) continue;
+                const Bounds b = c->bounds();
+                pic.boxes.push_back({XZ(b.min()), XZ(b.max()), kind});
+            }
+        };
+        struct Group {
+            const char* path;
+            LevelPicture::Kind kind;
+        };
+        for (const Group g : {Group{"Environment/Sands", LevelPicture::Floor}, Group{"Environment/Landstones", LevelPicture::Floor},
+                              Group{"Environment/Walls", LevelPicture::Solid}, Group{"Environment/Logs", LevelPicture::Solid},
+                              Group{"Environment/Rocks", LevelPicture::Solid}, Group{"Environment/Stones", LevelPicture::Solid},
+                              Group{"Environment/Stumps", LevelPicture::Solid}, Group{"Environment/Trees", LevelPicture::Solid}})
+            if (GameObject* o = GameObject::Find(g.path)) addColliders(*o, g.kind, false);
+        for (SwampCollision* w : Live<SwampCollision>(scene())) addColliders(w->gameObject(), LevelPicture::Water, true);
+        for (RiverCollision* w : Live<RiverCollision>(scene())) addColliders(w->gameObject(), LevelPicture::Water, true);
+        if (GameObject* o = GameObject::Find("Environment/Boards")) addColliders(*o, LevelPicture::Bridge, false);
+        for (HitPlayer* b : Live<HitPlayer>(scene())) addColliders(b->gameObject(), LevelPicture::Bur, true);
+        for (SpringBoardJump* j : Live<SpringBoardJump>(scene())) addColliders(j->gameObject(), LevelPicture::Spring, true);
+        for (EnemyAI* e : Live<EnemyAI>(scene())) {
+            std::vector<glm::vec2> route;
+            for (const glm::vec3& w : e->patrolWayPoints) route.push_back(XZ(w));
+            if (route.empty()) route.push_back(XZ(e->transform().position()));
+            pic.patrols.push_back(route);
+        }
+        for (const Food& f : foods_) pic.foods.push_back(f.at);
+        for (MagicPlace* m : Live<MagicPlace>(scene())) pic.magics.push_back(XZ(m->transform().position()));
+        pic.start = PlayerAt();
+        pic.exit = XZ(exit_->transform().position());
+        bool any = false;
+        for (const LevelPicture::Box& b : pic.boxes) {
+            if (b.kind != LevelPicture::Solid) continue;
+            pic.lo = any ? glm::min(pic.lo, b.lo) : b.lo;
+            pic.hi = any ? glm::max(pic.hi, b.hi) : b.hi;
+            any = true;
+        }
+    }
+
+    // Hazards the path passed within 2 m of.
+    void CountHazards() {
+        for (const LevelPicture::Box& b : run_.picture.boxes) {
+            if (b.kind != LevelPicture::Water && b.kind != LevelPicture::Bur && b.kind != LevelPicture::Spring) continue;
+            for (const glm::vec2& p : run_.path) {
+                const glm::vec2 d = glm::max(glm::max(b.lo - p, p - b.hi), glm::vec2(0.0f));
+                if (glm::length(d) < 2.0f) {
+                    ++run_.hazardsNear;
+                    break;
+                }
+            }
+        }
+        // An enemy counts when its route comes within 3 m of the path (timing aside), or when it
+        // came within 5 m of the ball.
+        auto segmentDistance = [](glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+            const glm::vec2 ab = b - a;
+            const float t = glm::dot(ab, ab) > 1e-6f ? std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f) : 0.0f;
+            return glm::length(p - (a + ab * t));
+        };
+        for (std::size_t i = 0; i < run_.picture.patrols.size(); ++i) {
+            const auto& route = run_.picture.patrols[i];
+            bool near = false;
+            for (std::size_t k = 0; k < route.size() && !near; ++k)
+                for (const glm::vec2& p : run_.path)
+                    if (segmentDistance(p, route[k], route[(k + 1) % route.size()]) < 3.0f) {
+                        near = true;
+                        break;
+                    }
+            if (near) metEnemies_.insert(i);
+        }
+        run_.enemiesNear = int(metEnemies_.size());
+    }
     bool StepUntil(const std::function<bool()>& done, int frames) {
         for (int i = 0; i < frames; ++i) {
             if (done()) return true;
@@ -441,6 +535,9 @@ private:
                     grid_.BlockExit({XZ(b.min()) - glm::vec2(1.2f), XZ(b.max()) + glm::vec2(1.2f), 0.0f});
                 }
         playStart_ = engine_.time().time;
+        Picture();
+        lastHealth_ = health_->currentHealth;
+        playing_ = true;
         return true;
     }
 
@@ -673,6 +770,8 @@ private:
     }
 
     void Finish() {
+        playing_ = false;
+        CountHazards();
         run_.seconds = Elapsed();
         run_.foodsEaten = Eaten();
         run_.score = score_ ? score_->score : pc_->getScore();
@@ -717,6 +816,10 @@ private:
     bool hasWater_ = false;
     Grid grid_;
     bool pressing_ = false;
+    bool playing_ = false;
+    float nextSample_ = 0.0f;
+    float lastHealth_ = 0.0f;
+    std::set<std::size_t> metEnemies_;
     int traceFrame_ = 0;
     double playStart_ = 0.0;
 };

@@ -7,6 +7,22 @@ namespace mt {
 
 class Engine;
 
+// A level seen from above, for the overview sheet: boxes on the ground (world x/z), the patrol
+// routes, the foods, the start and the exit.
+struct LevelPicture {
+    enum Kind { Solid, Water, Bridge, Bur, Spring, Floor };
+    struct Box {
+        glm::vec2 lo, hi;
+        Kind kind;
+    };
+    std::vector<Box> boxes;
+    std::vector<std::vector<glm::vec2>> patrols;
+    std::vector<glm::vec2> foods;
+    std::vector<glm::vec2> magics;
+    glm::vec2 start{0.0f}, exit{0.0f};
+    glm::vec2 lo{0.0f}, hi{0.0f};   // the walls' extent
+};
+
 // How one shipped level went when the bot played it.
 struct LevelRun {
     int level = 0;
@@ -21,6 +37,18 @@ struct LevelRun {
     float seconds = 0.0f;     // game time from the start of play to the exit
     float health = 0.0f;
     std::string failure;      // empty when the level was won with every food
+
+    // How hard the run was: metres rolled, hazards (burs, water, springboards) the ball passed
+    // within 2 m of, enemies whose route came within 3 m of the path, health lost, and one
+    // figure made of them.
+    float distance = 0.0f;
+    int hazardsNear = 0;
+    int enemiesNear = 0;
+    float damage = 0.0f;
+    float difficulty() const { return seconds / 10.0f + float(hazardsNear) + 3.0f * float(enemiesNear) + damage / 10.0f; }
+
+    LevelPicture picture;
+    std::vector<glm::vec2> path;   // the ball every 0.25 s of play
 
     bool passed() const { return failure.empty(); }
 };
