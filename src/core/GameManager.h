@@ -85,6 +85,7 @@ public:
     GameLoadStatus gameLoadStatus = GameLoadStatus::Started;
     bool gameLoadCancelled = false;   // the player left the save selection without a choice
     bool internet = false;
+    bool toldCannotSave = false;   // the player was told this run that progress is not saved
 
     // ---- cloud saves (menus: defined in cloud/GameManagerCloud.cpp; callers link game_cloud)
     void InitSaveSystem();

@@ -62,9 +62,11 @@ struct Messages {
     static constexpr int AGREE = 55;
     static constexpr int DISAGREE = 56;
     static constexpr int CONSENT = 57;
+    static constexpr int CANNOT_SAVE = 58;
+    static constexpr int LEVEL_NOT_LOADED = 59;
 
     static constexpr int FIRST = GAME_NAME;
-    static constexpr int LAST = CONSENT;
+    static constexpr int LAST = LEVEL_NOT_LOADED;
 };
 
 }  // namespace mt

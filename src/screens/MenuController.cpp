@@ -93,6 +93,16 @@ void MenuController::Start() {
         ShowCloudSwitch(false);
     }
     if (GM && GM->consent == Constants::CONSENT_NOT_SET) OpenConsentPanel();
+    TellIfProgressCannotBeSaved();
+}
+
+void MenuController::TellIfProgressCannotBeSaved() {
+    if (!GM || GM->toldCannotSave || Settings().writesToDisk()) return;
+    GM->toldCannotSave = true;   // once a run: the player cannot change it from here
+    EnableUI(false);
+    SetText(messageText, GameManager::Text(Messages::CANNOT_SAVE));
+    if (okMessageButton) okMessageButton->gameObject().SetActive(true);
+    Show(messagePanel, true);
 }
 
 void MenuController::Update() {

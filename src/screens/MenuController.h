@@ -119,6 +119,8 @@ public:
 
     Sequence InactiveWindow(Handle<GameObject> window);
     Sequence ProcessGameLoad();
+    // The message box, once a run, when the settings store cannot write to disk.
+    void TellIfProgressCannotBeSaved();
 
     // The 17 codes with their toggles, in the order of the language list.
     std::array<std::pair<const char*, Handle<ui::Toggle>*>, 17> LanguageToggles();

@@ -49,6 +49,8 @@ int CaptionRoom(int id) {
             return 90;
         case Messages::CONSENT_1: case Messages::CONSENT_2: case Messages::CONSENT_3:
             return 120;   // paragraphs of the consent panel
+        case Messages::CANNOT_SAVE: case Messages::LEVEL_NOT_LOADED:
+            return 64;    // message boxes
         default:
             return 32;    // buttons, labels, titles
     }
@@ -77,9 +79,9 @@ TEST(LanguageResourcesTest, EveryLanguageHasAllMessagesOnceAndShortEnough) {
             EXPECT_LE(Columns(t), CaptionRoom(id)) << id << ": " << t;
             distinctTexts[id].insert(t);
         }
-        ASSERT_EQ(seen.size(), 57u);
-        EXPECT_EQ(seen.begin()->first, 1);
-        EXPECT_EQ(seen.rbegin()->first, 57);
+        ASSERT_EQ(seen.size(), std::size_t(Messages::LAST));
+        EXPECT_EQ(seen.begin()->first, Messages::FIRST);
+        EXPECT_EQ(seen.rbegin()->first, Messages::LAST);
         EXPECT_EQ(seen[Messages::GAME_NAME], "Mossy Trail");
         EXPECT_NE(seen[Messages::SHARE_MSG].find(Constants::HASHTAG), std::string::npos);
         for (int id : {Messages::PROGR_DESC, Messages::ART_DESC, Messages::MUSIC_NAME, Messages::SOUND_NAME})
@@ -168,7 +170,7 @@ TEST(LanguageTest, PickingJapaneseStoresItReloadsTheTableAndSwitchesTheFont) {
     gm.SetLanguage("ja");
     EXPECT_EQ(world.store->GetString("language"), "ja");
     EXPECT_EQ(GameManager::Text(Messages::SETTINGS), "設定");
-    EXPECT_EQ(GameManager::I18N.size(), 57u);
+    EXPECT_EQ(GameManager::I18N.size(), std::size_t(Messages::LAST));
 
     CaptionFonts fonts;
     fonts.normalFont = std::make_shared<ui::Font>();

@@ -9,6 +9,7 @@
 #include "core/Messages.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/services/MemorySettingsStore.h"
 #include "platform/services/SettingsArrays.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
@@ -234,6 +235,33 @@ TEST(MenuControllerTest, LoadingACloudSaveShowsItsOutcome) {
     EXPECT_EQ(m.messageText->text, noInternet);
     EXPECT_TRUE(m.okMessageButton->gameObject().activeSelf());
     EXPECT_TRUE(world.log().Contains(LogLevel::Warning, "Save selection failed: InternalError"));
+}
+
+TEST(MenuControllerTest, AStoreThatCannotSaveIsToldOnceARun) {
+    MenuWorld world;
+    // The store as opened over a data folder that cannot be written: the progress it holds.
+    auto store = std::make_shared<MemorySettingsStore>(
+        SettingsMap{{"consent", Constants::CONSENT_AGREE}, {"curr_level", 6}, {"max_level", 6}}, false);
+    world.engine().SetService<ISettingsStore>(store);
+    world.OpenMainMenu();
+    MenuController& m = *world.menu;
+    EXPECT_EQ(world.gm->maxUnlockedLevel, 6);
+    ASSERT_TRUE(m.messagePanel->activeSelf());
+    EXPECT_EQ(m.messageText->text, GameManager::Text(Messages::CANNOT_SAVE));
+    EXPECT_FALSE(m.configButton->gameObject().activeSelf());
+    world.Click("MenuCanvas/MessagePanel/OkMessageButton");
+    EXPECT_FALSE(m.messagePanel->activeSelf());
+    EXPECT_TRUE(m.configButton->gameObject().activeSelf());
+
+    // Back at the menu later in the run: not again.
+    world.OpenMainMenu();
+    EXPECT_FALSE(world.menu->messagePanel->activeSelf());
+
+    // A store that writes to disk says nothing.
+    MenuWorld saving;
+    saving.store->SetInt("consent", Constants::CONSENT_AGREE);
+    saving.OpenMainMenu();
+    EXPECT_FALSE(saving.menu->messagePanel->activeSelf());
 }
 
 TEST(MenuControllerTest, ACloudLoadThatNeverAnswersOffersOkAfterAWhile) {

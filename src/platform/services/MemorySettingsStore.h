@@ -22,6 +22,10 @@ std::string SettingsMapGetString(const SettingsMap& values, std::string_view key
 // restart of the game would.
 class MemorySettingsStore : public ISettingsStore {
 public:
+    MemorySettingsStore() = default;
+    // Starts from `values` as if they had been saved; `writesToDisk` is what the store reports.
+    MemorySettingsStore(SettingsMap values, bool writesToDisk)
+        : values_(values), committed_(std::move(values)), writesToDisk_(writesToDisk) {}
     int GetInt(std::string_view key, int defaultValue = 0) const override;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const override;
@@ -32,6 +36,7 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     bool Save() override;
+    bool writesToDisk() const override { return writesToDisk_; }
 
     // Test hooks.
     void DiscardUnsaved() { values_ = committed_; }      // what a restart would see
@@ -43,6 +48,7 @@ private:
     SettingsMap values_;
     SettingsMap committed_;
     bool saveFails_ = false;
+    bool writesToDisk_ = true;   // a test's stand-in for the disk
     int saveCount_ = 0;
 };
 

@@ -11,8 +11,12 @@ namespace mt {
 
 std::shared_ptr<ISettingsStore> OpenSettingsStore(const std::string& path) {
     if (auto store = SqliteSettingsStore::Open(path)) return store;
+    if (std::optional<SettingsMap> values = SqliteSettingsStore::ReadValues(path)) {
+        Log::Error("Settings store: " + path + " can only be read; the progress it holds is used, but nothing of this run will be saved");
+        return std::make_shared<MemorySettingsStore>(std::move(*values), false);
+    }
     Log::Error("Settings store: keeping settings in memory only for this run; they will not be saved");
-    return std::make_shared<MemorySettingsStore>();
+    return std::make_shared<MemorySettingsStore>(SettingsMap{}, false);
 }
 
 ISettingsStore& Settings() {

@@ -24,14 +24,18 @@ public:
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
     virtual bool Save() = 0;   // false (and an error line) when the write failed
+    // False for a store that keeps this run's changes in memory only (the data folder cannot
+    // be written): the player is told that progress will not be saved.
+    virtual bool writesToDisk() const { return true; }
 };
 
 // Finds the engine's settings store (set by the app or a test). When none is set, opens the
 // SQLite store at <persistent data path>/settings.db and registers it with the engine.
 ISettingsStore& Settings();
 
-// Opens the SQLite store at `path`; falls back to a memory store (with an error line) when not
-// even a fresh database can be created there.
+// Opens the SQLite store at `path`. When it cannot be opened for writing, the values it holds
+// are read into a memory store, so the player's progress still shows; when not even that works,
+// the memory store starts empty. Either fallback logs an error and does not write to disk.
 std::shared_ptr<ISettingsStore> OpenSettingsStore(const std::string& path);
 
 }  // namespace mt

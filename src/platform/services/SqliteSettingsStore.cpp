@@ -5,6 +5,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -270,6 +271,40 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string
                    " and started with empty settings");
     }
     return nullptr;
+}
+
+std::optional<SettingsMap> SqliteSettingsStore::ReadValues(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    // A plain read-only open first; when even its companion files cannot be made, read the file
+    // as it stands (commits still in its write-ahead log are then not seen).
+    std::string reason;
+    std::string file = "file:";
+    for (char c : path) {
+        // The characters a URI path cannot hold as they are.
+        if (c == '?' || c == '#' || c == '%') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            file += hex;
+        } else {
+            file += c;
+        }
+    }
+    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+        const std::string uri = file + query;
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        SettingsMap values;
+        if (rc == SQLITE_OK) rc = LoadRows(db, path, values);
+        if (rc == SQLITE_OK) {
+            sqlite3_close_v2(db);
+            return values;
+        }
+        reason = ErrorText(db, rc);
+        sqlite3_close_v2(db);
+    }
+    Log::Error("Settings store " + path + " cannot be read either (" + reason + ")");
+    return std::nullopt;
 }
 
 SqliteSettingsStore::SqliteSettingsStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -26,6 +27,9 @@ class SqliteSettingsStore : public ISettingsStore {
 public:
     // nullptr (with an error line) when no usable database can be opened or created at `path`.
     static std::unique_ptr<SqliteSettingsStore> Open(const std::string& path);
+    // Every value of the store at `path`, opened read-only and changing nothing on disk; nothing
+    // when the file is missing or cannot be read.
+    static std::optional<SettingsMap> ReadValues(const std::string& path);
     ~SqliteSettingsStore() override;
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
     SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;

@@ -291,6 +291,45 @@ TEST(SqliteSettingsStore, NoUsableFileFallsBackToMemory) {
     EXPECT_EQ(store->GetInt("a"), 1);
 }
 
+TEST(SqliteSettingsStore, AStoreThatCannotBeWrittenIsReadSoTheProgressStays) {
+    test::TempDir dir;
+    const std::string path = dir / "settings.db";
+    {
+        auto store = SqliteSettingsStore::Open(path);
+        ASSERT_TRUE(store);
+        store->SetInt("curr_level", 7);
+        store->SetString("level_stars", "3,2,1");
+        store->SetFloat("musicVol", -20.0f);
+        ASSERT_TRUE(store->Save());
+    }
+    const std::string before = ReadAll(path);
+    // The folder takes no new files: the store's write-ahead log and its index cannot be made
+    // (in their place stand directories; the modes stop a user who is not root as well).
+    fs::create_directories(path + "-wal");
+    fs::create_directories(path + "-shm");
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(path, fs::perms::owner_read);
+
+    LogCapture log;
+    std::shared_ptr<ISettingsStore> store = OpenSettingsStore(path);
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->writesToDisk());
+    EXPECT_EQ(store->GetInt("curr_level"), 7);
+    EXPECT_EQ(store->GetString("level_stars"), "3,2,1");
+    EXPECT_EQ(store->GetFloat("musicVol"), -20.0f);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Settings store: " + path +
+                                                   " can only be read; the progress it holds is used, but nothing "
+                                                   "of this run will be saved"));
+    // The run goes on in memory and changes nothing on disk.
+    store->SetInt("curr_level", 8);
+    store->Save();
+    EXPECT_EQ(store->GetInt("curr_level"), 8);
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_TRUE(CorruptCopies(dir.path()).empty());
+}
+
 TEST(MemorySettingsStore, DiscardUnsavedDropsWhatWasNotSaved) {
     MemorySettingsStore store;
     store.SetInt("a", 1);
