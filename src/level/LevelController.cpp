@@ -14,6 +14,7 @@
 #include "level/PlacedParts.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Text.h"
 
@@ -118,6 +119,7 @@ void LevelController::SetFonts() {
                             itouchCaption,  ijoyCaption,    ibuttonsCaption, igyroCaption,  magicCaption};
     for (ui::Text* caption : captions)
         if (caption) caption->font = font;
+    if (loadFailedCaption) loadFailedCaption->font = font;
 }
 
 // ---- binary level file -------------------------------------------------------------------------
@@ -132,10 +134,22 @@ Sequence LevelController::LoadBinaryLevelOnAndroid() {
     }
     if (!*result) {
         Log::Error(result->error);
+        ShowLoadFailure();
         co_return;
     }
     BuildBinaryLevel(*result->holder);
 }
+
+void LevelController::ShowLoadFailure() {
+    loadFailed_ = true;
+    // An empty level would drop the character into the void and report a lost level.
+    if (player) player->SetActive(false);
+    if (loadingCaption) loadingCaption->gameObject().SetActive(false);
+    if (loadFailedCaption) loadFailedCaption->text = GameManager::Text(Messages::LEVEL_NOT_LOADED);
+    if (loadFailedPanel) loadFailedPanel->SetActive(true);
+}
+
+void LevelController::BackToMap() { SceneManager::LoadScene(Constants::SCENE_MAP); }
 
 void LevelController::LoadBinaryLevel() {
     const int level = GM ? GM->currLevel : 1;

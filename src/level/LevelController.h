@@ -38,6 +38,9 @@ public:
     GameManager* GM = nullptr;
     LevelManager* levelManager = nullptr;
     GameObject* preloadScreen = nullptr;
+    // Shown over the preload screen when the level file cannot be loaded, with the way back.
+    GameObject* loadFailedPanel = nullptr;
+    ui::Text* loadFailedCaption = nullptr;
     GameObject* foods = nullptr;   // "Environment/Foods": one food group per food kind
 
     // ---- object templates, one per kind (kind table)
@@ -167,6 +170,12 @@ public:
     void LoadBinaryLevel();
     // Hands the holder's 39 arrays to the builder in build order, then InitStart.
     void BuildBinaryLevel(const GameLevelBinHolder& holder);
+    // The level file could not be loaded: the player is told so, and the character is put
+    // away so that nothing plays on under the preload screen.
+    void ShowLoadFailure();
+    bool loadFailed() const { return loadFailed_; }
+    // The failure panel's button.
+    void BackToMap();
 
     // ---- building
     void CreateBinObjectsByName(const LevelObjectArray& levelObjs, ObjectType type);
@@ -200,6 +209,7 @@ public:
 private:
     // Builds one record of a kind; patrol points only for bears and wolves that asked for them.
     void BuildObject(ObjectType type, const Coord& coord, const std::vector<SimpleCoord>* wpoints);
+    bool loadFailed_ = false;
 };
 
 // "No level file found!" and the XML reader's error.

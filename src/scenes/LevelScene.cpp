@@ -158,6 +158,9 @@ struct LevelUi {
     GameObject* hintLine = nullptr;
     GameObject* preloadScreen = nullptr;
     ui::Text* loadingCaption = nullptr;
+    GameObject* loadFailed = nullptr;
+    ui::Text* loadFailedCaption = nullptr;
+    ui::Button* loadFailedButton = nullptr;
     LevelManager* levelLabel = nullptr;
     ScoreManager* score = nullptr;
     ui::Slider* health = nullptr;
@@ -222,6 +225,13 @@ LevelUi BuildHud(Scene& scene) {
     u.loadingCaption->color = {0.96f, 0.93f, 0.82f, 1.0f};
     preload.SetActive(false);
     u.preloadScreen = &preload;
+    // Over the preload screen, which stays up when the level cannot be loaded.
+    GameObject& failed = Panel(preload.transform(), "LoadFailed", {0, 0}, {1300, 520}, "panel_dark.png");
+    u.loadFailedCaption = &Label(failed.transform(), "LoadFailedText", {0, 110}, {1200, 200}, 56);
+    u.loadFailedCaption->color = {1.0f, 0.97f, 0.86f, 1.0f};
+    u.loadFailedButton = &Button(failed.transform(), "BackToMap", {0, -130}, {170, 170}, "button_map.png");
+    failed.SetActive(false);
+    u.loadFailed = &failed;
     u.exitShadow = &BuildExitShadow(canvas);
     return u;
 }
@@ -461,6 +471,9 @@ void WireController(LevelController& level, GameObject& player, GameObject& exit
     level.player = &player;
     level.holeExit = &exit;
     level.preloadScreen = hud.preloadScreen;
+    level.loadFailedPanel = hud.loadFailed;
+    level.loadFailedCaption = hud.loadFailedCaption;
+    Wired(*hud.loadFailedButton, [l = &level] { l->BackToMap(); });
     level.levelManager = hud.levelLabel;
     level.loadingCaption = hud.loadingCaption;
     level.pauseCaption = pause.pauseCaption;
