@@ -29,16 +29,28 @@ public:
 
 TEST(PhotoName, ScreenSizeAndLocalTimeInTheDataDirectory) {
     kit::HeadlessWorld world;
-    std::tm t{};
-    t.tm_year = 2021 - 1900;
-    t.tm_mon = 2;
-    t.tm_mday = 3;
-    t.tm_hour = 14;
-    t.tm_min = 5;
-    t.tm_sec = 9;
-    const std::string name = PhotoCamera::ScreenShotName(1080, 1920, t);
-    EXPECT_EQ(name, Files::PersistentDataPath() + "/screen_1080x1920_2021-03-03_14-05-09.jpg");
-    EXPECT_EQ(PhotoCamera::ScreenShotName(1080, 1920, t), name) << "two photos in one second share a name";
+    // Every field in its place, padded: a second or a screen apart, two photos never share a name.
+    struct Case {
+        int width, height;
+        int year, month, day, hour, minute, second;
+        const char* name;
+    } cases[] = {
+        {1080, 1920, 2021, 3, 3, 14, 5, 9, "screen_1080x1920_2021-03-03_14-05-09.jpg"},
+        {1080, 1920, 2021, 3, 3, 14, 5, 10, "screen_1080x1920_2021-03-03_14-05-10.jpg"},
+        {1920, 1080, 2021, 3, 3, 14, 5, 9, "screen_1920x1080_2021-03-03_14-05-09.jpg"},
+        {800, 480, 2021, 12, 31, 23, 59, 59, "screen_800x480_2021-12-31_23-59-59.jpg"},
+        {800, 480, 2022, 1, 1, 0, 0, 0, "screen_800x480_2022-01-01_00-00-00.jpg"},
+    };
+    for (const Case& c : cases) {
+        std::tm t{};
+        t.tm_year = c.year - 1900;
+        t.tm_mon = c.month - 1;
+        t.tm_mday = c.day;
+        t.tm_hour = c.hour;
+        t.tm_min = c.minute;
+        t.tm_sec = c.second;
+        EXPECT_EQ(PhotoCamera::ScreenShotName(c.width, c.height, t), Files::PersistentDataPath() + "/" + c.name);
+    }
 }
 
 TEST(PhotoShareText, EveryPlaceholderBecomesTheHashtagThenTheStorePage) {

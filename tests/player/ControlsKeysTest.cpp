@@ -1,9 +1,7 @@
 // Desktop steering: the arrow keys, WASD and a gamepad move whichever on-screen control is shown,
-// so the screen shows what steers, and a finger or the mouse on the control wins over them.
+// so the screen shows what steers, and a finger or the mouse on the control wins over them. Which
+// way each of them rolls the character is in the one direction table of ControlsSetupTest.
 #include <gtest/gtest.h>
-
-#include <functional>
-#include <initializer_list>
 
 #include "core/Constants.h"
 #include "platform/ui/Graphic.h"
@@ -13,13 +11,8 @@ namespace mt {
 namespace {
 
 using test::ControlsWorld;
-
-void Hold(std::initializer_list<Key> keys) {
-    for (Key k : keys) InputFeed::KeyDown(k);
-}
-void Release(std::initializer_list<Key> keys) {
-    for (Key k : keys) InputFeed::KeyUp(k);
-}
+using test::Hold;
+using test::Release;
 
 // The level with the chosen method shown, the character settled on the floor.
 void OpenWith(ControlsWorld& world, int inputType) {
@@ -33,72 +26,6 @@ void OpenWith(ControlsWorld& world, int inputType) {
 DirectionController& Touch(ControlsWorld& w) { return *w.controls.dirSpot->GetComponent<DirectionController>(); }
 glm::vec2 SpotPosition(ControlsWorld& w) { return w.rectOf(w.pad().spot.get()).position(); }
 glm::vec2 KnobOffset(ControlsWorld& w) { return w.knobPosition() - glm::vec2(w.joystick().m_StartPos); }
-
-struct KeySteer {
-    const char* what;
-    int inputType;
-    std::function<void(ControlsWorld&)> press;
-    glm::vec2 screenDirection;
-};
-
-class ControlsKeysDirectionTest : public ::testing::TestWithParam<int> {};
-
-// Screen right and up are world +x and +z (the camera looks straight down).
-TEST_P(ControlsKeysDirectionTest, KeysRollTheCharacterTheWayTheyPoint) {
-    static const KeySteer steers[] = {
-        {"stick, right arrow", Constants::INPUT_TYPE_JOYSTICK, [](ControlsWorld&) { Hold({Key::Right}); }, {1, 0}},
-        {"stick, W", Constants::INPUT_TYPE_JOYSTICK, [](ControlsWorld&) { Hold({Key::W}); }, {0, 1}},
-        {"stick, gamepad stick left", Constants::INPUT_TYPE_JOYSTICK,
-         [](ControlsWorld&) { InputFeed::GamepadStick({-0.6f, 0.0f}); }, {-1, 0}},
-        {"pad, down arrow", Constants::INPUT_TYPE_BUTTONS, [](ControlsWorld&) { Hold({Key::Down}); }, {0, -1}},
-        {"pad, A", Constants::INPUT_TYPE_BUTTONS, [](ControlsWorld&) { Hold({Key::A}); }, {-1, 0}},
-        {"pad, up and right", Constants::INPUT_TYPE_BUTTONS, [](ControlsWorld&) { Hold({Key::Up, Key::Right}); },
-         glm::normalize(glm::vec2(1, 1))},
-        {"touch, right arrow", Constants::INPUT_TYPE_TOUCH, [](ControlsWorld&) { Hold({Key::Right}); }, {1, 0}},
-        {"touch, S and D", Constants::INPUT_TYPE_TOUCH, [](ControlsWorld&) { Hold({Key::S, Key::D}); },
-         glm::normalize(glm::vec2(1, -1))},
-        {"tilt, up arrow", Constants::INPUT_TYPE_GYRO, [](ControlsWorld&) { Hold({Key::Up}); }, {0, 1}},
-        // A finger on the control wins over a held key.
-        {"stick dragged left against the right arrow", Constants::INPUT_TYPE_JOYSTICK,
-         [](ControlsWorld& w) {
-             Hold({Key::Right});
-             w.Step();
-             glm::vec2 rest = glm::vec2(w.joystick().m_StartPos);
-             InputFeed::PointerDown(0, rest);
-             w.Step();
-             InputFeed::PointerMove(0, rest + glm::vec2(-200, 0));
-         },
-         {-1, 0}},
-        {"pad pressed high against the down arrow", Constants::INPUT_TYPE_BUTTONS,
-         [](ControlsWorld& w) {
-             Hold({Key::Down});
-             w.Step();
-             InputFeed::PointerDown(0, glm::vec2(w.pad().m_StartPos) + glm::vec2(0, 90));
-         },
-         {0, 1}},
-        {"touch left of the character against D", Constants::INPUT_TYPE_TOUCH,
-         [](ControlsWorld& w) {
-             Hold({Key::D});
-             w.Step();
-             InputFeed::PointerDown(0, {500, 540});
-         },
-         {-1, 0}},
-    };
-    const KeySteer& s = steers[GetParam()];
-    ControlsWorld world;
-    OpenWith(world, s.inputType);
-    glm::vec3 start = world.playerPosition();
-
-    s.press(world);
-    world.StepPhysics(40);
-    glm::vec3 moved = world.playerPosition() - start;
-    glm::vec2 ground(moved.x, moved.z);
-    ASSERT_GT(glm::length(ground), 0.2f) << s.what;
-    EXPECT_GT(glm::dot(glm::normalize(ground), s.screenDirection), 0.95f)
-        << s.what << ": moved " << moved.x << ", " << moved.z;
-}
-
-INSTANTIATE_TEST_SUITE_P(Methods, ControlsKeysDirectionTest, ::testing::Range(0, 12));
 
 TEST(ControlsKeysTest, KnobFollowsKeysAndStickDiagonalIsUnitAndReleaseSpringsBack) {
     ControlsWorld world;

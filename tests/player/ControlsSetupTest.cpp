@@ -2,6 +2,11 @@
 // and the one direction convention every method feeds into it.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "core/Constants.h"
 #include "player/ControlsWorld.h"
 
@@ -9,6 +14,7 @@ namespace mt {
 namespace {
 
 using test::ControlsWorld;
+using test::Hold;
 
 struct Visibility {
     int inputType;
@@ -158,18 +164,21 @@ TEST(ControlsSetupTest, TiltIsMeasuredFromTheAttitudeWhenPlayBegan) {
 }
 
 // Every method feeds the same (h, v): screen right and up are world +x and +z. A bot steering
-// through the controls moves the character exactly like a player.
+// through the controls moves the character exactly like a player. On the desktop the arrow keys,
+// WASD and a gamepad move whichever on-screen control is shown, and a finger or the mouse on the
+// control wins over them.
 struct Steer {
     const char* what;
     int inputType;
     std::function<void(ControlsWorld&)> press;
     glm::vec2 screenDirection;
+    // A phone reports its attitude, held level when play begins; without one (a desktop) the
+    // keys and the gamepad tip it.
+    bool phone = false;
 };
 
-class ControlsDirectionTest : public ::testing::TestWithParam<int> {};
-
-TEST_P(ControlsDirectionTest, EveryMethodRollsTheCharacterTheWayItPoints) {
-    static const Steer steers[] = {
+const std::vector<Steer>& Steers() {
+    static const std::vector<Steer> steers = {
         {"touch right of the character", Constants::INPUT_TYPE_TOUCH,
          [](ControlsWorld&) { InputFeed::PointerDown(0, {1400, 540}); }, {1, 0}},
         {"touch above the character", Constants::INPUT_TYPE_TOUCH,
@@ -186,14 +195,71 @@ TEST_P(ControlsDirectionTest, EveryMethodRollsTheCharacterTheWayItPoints) {
          [](ControlsWorld& w) { InputFeed::PointerDown(0, glm::vec2(w.pad().m_StartPos) + glm::vec2(0, -90)); },
          {0, -1}},
         {"device tilted right", Constants::INPUT_TYPE_GYRO,
-         [](ControlsWorld&) { InputFeed::Tilt(glm::normalize(glm::vec3(0.3f, 0.0f, -1.0f))); }, {1, 0}},
+         [](ControlsWorld&) { InputFeed::Tilt(glm::normalize(glm::vec3(0.3f, 0.0f, -1.0f))); }, {1, 0}, true},
         {"device tilted away, top edge down", Constants::INPUT_TYPE_GYRO,
-         [](ControlsWorld&) { InputFeed::Tilt(glm::normalize(glm::vec3(0.0f, 0.3f, -1.0f))); }, {0, 1}},
+         [](ControlsWorld&) { InputFeed::Tilt(glm::normalize(glm::vec3(0.0f, 0.3f, -1.0f))); }, {0, 1}, true},
+        {"stick, right arrow", Constants::INPUT_TYPE_JOYSTICK, [](ControlsWorld&) { Hold({Key::Right}); }, {1, 0}},
+        {"stick, W", Constants::INPUT_TYPE_JOYSTICK, [](ControlsWorld&) { Hold({Key::W}); }, {0, 1}},
+        {"stick, gamepad stick left", Constants::INPUT_TYPE_JOYSTICK,
+         [](ControlsWorld&) { InputFeed::GamepadStick({-0.6f, 0.0f}); }, {-1, 0}},
+        {"pad, down arrow", Constants::INPUT_TYPE_BUTTONS, [](ControlsWorld&) { Hold({Key::Down}); }, {0, -1}},
+        {"pad, A", Constants::INPUT_TYPE_BUTTONS, [](ControlsWorld&) { Hold({Key::A}); }, {-1, 0}},
+        {"pad, up and right", Constants::INPUT_TYPE_BUTTONS, [](ControlsWorld&) { Hold({Key::Up, Key::Right}); },
+         glm::normalize(glm::vec2(1, 1))},
+        {"touch, right arrow", Constants::INPUT_TYPE_TOUCH, [](ControlsWorld&) { Hold({Key::Right}); }, {1, 0}},
+        {"touch, S and D", Constants::INPUT_TYPE_TOUCH, [](ControlsWorld&) { Hold({Key::S, Key::D}); },
+         glm::normalize(glm::vec2(1, -1))},
+        {"tilt, up arrow", Constants::INPUT_TYPE_GYRO, [](ControlsWorld&) { Hold({Key::Up}); }, {0, 1}},
+        // A finger on the control wins over a held key.
+        {"stick dragged left against the right arrow", Constants::INPUT_TYPE_JOYSTICK,
+         [](ControlsWorld& w) {
+             Hold({Key::Right});
+             w.Step();
+             glm::vec2 rest = glm::vec2(w.joystick().m_StartPos);
+             InputFeed::PointerDown(0, rest);
+             w.Step();
+             InputFeed::PointerMove(0, rest + glm::vec2(-200, 0));
+         },
+         {-1, 0}},
+        {"pad pressed high against the down arrow", Constants::INPUT_TYPE_BUTTONS,
+         [](ControlsWorld& w) {
+             Hold({Key::Down});
+             w.Step();
+             InputFeed::PointerDown(0, glm::vec2(w.pad().m_StartPos) + glm::vec2(0, 90));
+         },
+         {0, 1}},
+        {"touch left of the character against D", Constants::INPUT_TYPE_TOUCH,
+         [](ControlsWorld& w) {
+             Hold({Key::D});
+             w.Step();
+             InputFeed::PointerDown(0, {500, 540});
+         },
+         {-1, 0}},
     };
-    const Steer& s = steers[GetParam()];
+    return steers;
+}
+
+std::string SteerName(const ::testing::TestParamInfo<Steer>& info) {
+    std::string name;
+    bool upper = true;
+    for (const char* c = info.param.what; *c; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) {
+            name += upper ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+            upper = false;
+        } else {
+            upper = true;
+        }
+    }
+    return name;
+}
+
+class ControlsDirectionTest : public ::testing::TestWithParam<Steer> {};
+
+TEST_P(ControlsDirectionTest, EveryMethodRollsTheCharacterTheWayItPoints) {
+    const Steer& s = GetParam();
     ControlsWorld world;
     world.OpenLevel(2, false);
-    InputFeed::Tilt({0, 0, -1});
+    if (s.phone) InputFeed::Tilt({0, 0, -1});
     world.Step();
     world.gm->inputType = s.inputType;
     world.pc->setInputType();
@@ -209,7 +275,7 @@ TEST_P(ControlsDirectionTest, EveryMethodRollsTheCharacterTheWayItPoints) {
     EXPECT_GT(glm::dot(dir, s.screenDirection), 0.95f) << s.what << ": moved " << moved.x << ", " << moved.z;
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, ControlsDirectionTest, ::testing::Range(0, 6));
+INSTANTIATE_TEST_SUITE_P(Methods, ControlsDirectionTest, ::testing::ValuesIn(Steers()), SteerName);
 
 }  // namespace
 }  // namespace mt

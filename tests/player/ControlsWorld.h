@@ -3,6 +3,7 @@
 // world x, z are screen right, up), a floor, the level canvas with the four controls, and the
 // player character built from its template.
 #include <functional>
+#include <initializer_list>
 
 #include "cameras/CameraFly.h"
 #include "cameras/CameraTemplates.h"
@@ -94,5 +95,13 @@ public:
     glm::vec2 knobPosition() { return joystick().GetComponent<ui::RectTransform>()->position(); }
     glm::vec3 playerPosition() { return pc->transform().position(); }
 };
+
+// Keys held down and let go, as on a desktop keyboard.
+inline void Hold(std::initializer_list<Key> keys) {
+    for (Key k : keys) InputFeed::KeyDown(k);
+}
+inline void Release(std::initializer_list<Key> keys) {
+    for (Key k : keys) InputFeed::KeyUp(k);
+}
 
 }  // namespace mt::test
