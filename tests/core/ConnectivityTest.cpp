@@ -16,8 +16,10 @@ using test::CoreWorld;
 using test::LocalHttpServer;
 using test::RecordingWeb;
 
-// The check through libcurl against servers on this machine. Frames are stepped with a short
-// real pause so the worker threads get to run; game time moves by the fixed frame duration.
+// The check through libcurl against servers on this machine. Game time stands still while a
+// request is on the wire: before each frame the test waits for every request made so far to end
+// (curl's own time-outs bound the wait), so the check sees each answer on the frame after it
+// asked, however slow the machine.
 class ConnectivityTest : public ::testing::Test {
 protected:
     void Use(CoreWorld& world, const std::string& url) {
@@ -27,11 +29,15 @@ protected:
         settings.connectivityCheckUrl = url;
         BuildSettings::SetCurrent(settings);
     }
-    static void StepSlowly(CoreWorld& world, float gameSeconds) {
-        int frames = static_cast<int>(gameSeconds / world.frameSeconds() + 0.5f);
+    void WaitForRequests() const {
+        for (const auto& request : web->requests)
+            while (!request->isDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void StepAnswered(CoreWorld& world, float gameSeconds) const {
+        const int frames = static_cast<int>(gameSeconds / world.frameSeconds() + 0.5f);
         for (int i = 0; i < frames; ++i) {
+            WaitForRequests();
             world.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     std::shared_ptr<RecordingWeb> web;
@@ -42,9 +48,9 @@ TEST_F(ConnectivityTest, ALocalServerAnswersOnceAndNoFurtherRequestIsMade) {
     CoreWorld world;
     Use(world, server.url());
     GameManager& gm = world.OpenMenu();
-    for (int i = 0; i < 2000 && !gm.internet; ++i) StepSlowly(world, world.frameSeconds());
-    ASSERT_TRUE(gm.internet);
-    StepSlowly(world, 6.0f);
+    StepAnswered(world, 3.0f * world.frameSeconds());
+    ASSERT_TRUE(gm.internet) << "the first answer is taken on the frame after it came";
+    StepAnswered(world, 6.0f);
 
     EXPECT_EQ(server.requests(), 1);
     EXPECT_EQ(web->startTimes.size(), 1u);
@@ -58,7 +64,7 @@ TEST_F(ConnectivityTest, AClosedPortLogsAnErrorAndRetriesNoSoonerThanTwoSeconds)
     CoreWorld world;
     Use(world, "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) + "/");
     GameManager& gm = world.OpenMenu();
-    StepSlowly(world, 5.0f);
+    StepAnswered(world, 5.0f);
 
     EXPECT_FALSE(gm.internet);
     ASSERT_GE(web->startTimes.size(), 2u);
@@ -77,7 +83,7 @@ TEST_F(ConnectivityTest, AnErrorPageIsNotAWorkingConnection) {
     CoreWorld world;
     Use(world, server.url("/gone"));
     GameManager& gm = world.OpenMenu();
-    StepSlowly(world, 3.0f);
+    StepAnswered(world, 3.0f);
     EXPECT_FALSE(gm.internet);
     EXPECT_GE(server.requests(), 2);
     EXPECT_TRUE(test::HasLineStarting(world.log(), LogLevel::Error, "Internet ERROR!: HTTP 404"));

@@ -64,14 +64,16 @@ public:
     }
 };
 
-// Passes requests to a real service and records when each started.
+// Passes requests to a real service and records each and when it started.
 class RecordingWeb : public IWebService {
 public:
     explicit RecordingWeb(std::shared_ptr<IWebService> inner) : inner_(std::move(inner)) {}
     std::vector<float> startTimes;
+    std::vector<std::shared_ptr<WebRequest>> requests;
     std::shared_ptr<WebRequest> Get(const std::string& url) override {
         startTimes.push_back(Time::time());
-        return inner_->Get(url);
+        requests.push_back(inner_->Get(url));
+        return requests.back();
     }
 
 private:
