@@ -103,19 +103,52 @@ void CameraController::PositionCamera() {
 }
 
 void CameraController::FixedUpdate() {
-    if (!touchPad) return;
-    const float d = touchPad->GetDirection().x;
-    if (std::abs(d) < threshold) return;
+    const float d = touchPad ? touchPad->GetDirection().x : 0.0f;
+    if (std::abs(d) < threshold) {
+        if (!following_) return;
+        PanTo(followX_, Time::fixedDeltaTime());
+        if (std::abs(transform().position().x - followX_) < 0.01f) following_ = false;
+        UpdateMapEnd();
+        return;
+    }
+    following_ = false;
     const float x = transform().position().x;
     if (d < 0.0f) {
         // The finger moves left: the view travels right.
         if (x != rightMaxPoint) PanTo(std::min(rightMaxPoint, x - d), Time::fixedDeltaTime());
-        if (NearRightEnd()) ShowMapEnd(true);
     } else {
         if (!(x <= leftPosition)) PanTo(std::max(leftPosition, x - d), Time::fixedDeltaTime());
-        if (GM && GM->mapEndReached && std::abs(transform().position().x - rightMaxPoint) > maxEndDelta)
-            ShowMapEnd(false);
     }
+    UpdateMapEnd();
+}
+
+void CameraController::UpdateMapEnd() {
+    if (NearRightEnd()) ShowMapEnd(true);
+    else if (GM && GM->mapEndReached && std::abs(transform().position().x - rightMaxPoint) > maxEndDelta)
+        ShowMapEnd(false);
+}
+
+void CameraController::Follow(float worldX) {
+    if (!camera) return;
+    // Measured on the screen, from where the view will be once the pan in progress ends: the
+    // point stays a sixth of the screen inside either side.
+    const float w = float(Screen::width()), h = float(std::max(1, Screen::height()));
+    const float worldPerPixel = 2.0f * camera->orthographicSize / h;
+    const float x = following_ ? followX_ : transform().position().x;
+    const float screenX = camera->WorldToScreenPoint(glm::vec3(worldX, 0.0f, 0.0f)).x -
+                          (x - transform().position().x) / worldPerPixel;
+    const float margin = w / 6.0f;
+    float shift = 0.0f;
+    if (screenX > w - margin) shift = (screenX - (w - margin)) * worldPerPixel;
+    else if (screenX < margin) shift = (screenX - margin) * worldPerPixel;
+    followX_ = ClampX(x + shift);
+    following_ = true;
+}
+
+void CameraController::Scroll(float worldDx) {
+    const float x = following_ ? followX_ : transform().position().x;
+    followX_ = ClampX(x + worldDx);
+    following_ = true;
 }
 
 void CameraController::PanTo(float targetX, float dt) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -48,6 +49,12 @@ public:
     // Along the camera's own left axis; negative moves right.
     void MoveSide(float distance);
 
+    // Pans the view, at the camera's usual smoothing, until this world x is well inside it (the
+    // marker chosen by key); a swipe takes over again.
+    void Follow(float worldX);
+    // Pans by this many world units (the mouse wheel), inside the usual limits.
+    void Scroll(float worldDx);
+
     void GetRightMaxCoordinates();
     // Camera x at which the marker of levelNumber (1-based) shows at the right.
     float GetRightX(int levelNumber) const;
@@ -58,6 +65,10 @@ public:
 
 private:
     void PanTo(float targetX, float dt);
+    float ClampX(float x) const { return std::clamp(x, leftPosition, std::max(leftPosition, rightMaxPoint)); }
+    void UpdateMapEnd();
+    bool following_ = false;
+    float followX_ = 0.0f;
     bool NearRightEnd() const;
     void ShowMapEnd(bool show);
 };

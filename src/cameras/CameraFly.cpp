@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiModule.h"
 #include "platform/ui/Text.h"
 #include "player/MagicPlace.h"
 #include "player/PlayerController.h"
@@ -58,7 +59,22 @@ void CameraFly::Update() {
     PlayerController* pc = playerControl.get();
     // On level 1 play starts only through the tour, after the control choice.
     if (!pc || pc->firstLevel) return;
-    if (Input::GetPointerDown() && !Input::GetKeyDown(Key::Back)) StartPlay();
+    if (!pc->paused || !startHintShown_) ShowStartHint(pc->paused);
+    if (Input::GetKeyDown(Key::Back)) return;
+    // A press on a button (pause) is the button's; Enter, Space or the gamepad's A start too.
+    if ((Input::GetPointerDown() && !ui::PointerTakenByUi()) || Input::GetKeyDown(Key::Enter) ||
+        Input::GetKeyDown(Key::Space))
+        StartPlay();
+}
+
+// While the close-up waits: how to start, as a tap on a phone and as a key elsewhere.
+void CameraFly::ShowStartHint(bool show) {
+    if (!startHint || show == startHintShown_) return;
+    startHintShown_ = show;
+    if (show)
+        if (auto* text = startHint->GetComponentInChildren<ui::Text>(true))
+            text->text = GameManager::Text(Input::touchScreen() ? Messages::TAP_TO_START : Messages::PRESS_TO_START);
+    startHint->SetActive(show);
 }
 
 void CameraFly::PlaceCloseUp() {
@@ -72,6 +88,7 @@ void CameraFly::PlaceCloseUp() {
 }
 
 void CameraFly::StartPlay() {
+    ShowStartHint(false);
     follow = true;
     if (magicPlace)
         if (MagicPlace* place = magicPlace->GetComponent<MagicPlace>()) place->EnableSound();

@@ -32,6 +32,7 @@ public:
     Handle<GameObject> tourGoal;
 
     Handle<GameObject> hint;          // the hint line (an object with a ui::Text); set on the scene object
+    Handle<GameObject> startHint;     // how to leave the opening close-up (a ui::Text below); optional
     bool positionReady = true;        // false from a flight's start to its end
     Handle<GameObject> player;
     Handle<GameObject> viewCam;       // the player's child "ViewCam"
@@ -87,6 +88,8 @@ private:
     void PlaceCloseUp();
 
     bool holdCloseUp_ = true;   // until the first flight takes the camera
+    bool startHintShown_ = false;
+    void ShowStartHint(bool show);
     bool closeUpPlaced_ = false;
     glm::vec3 closeUpSetback_{0.0f};
 };

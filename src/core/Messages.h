@@ -64,9 +64,13 @@ struct Messages {
     static constexpr int CONSENT = 57;
     static constexpr int CANNOT_SAVE = 58;
     static constexpr int LEVEL_NOT_LOADED = 59;
+    static constexpr int SOUND = 60;
+    static constexpr int TAP_TO_START = 61;
+    static constexpr int PRESS_TO_START = 62;
+    static constexpr int STEER_KEYS = 63;
 
     static constexpr int FIRST = GAME_NAME;
-    static constexpr int LAST = LEVEL_NOT_LOADED;
+    static constexpr int LAST = STEER_KEYS;
 };
 
 }  // namespace mt

@@ -98,7 +98,8 @@ void LevelController::SetTexts() {
         {rightCaption, Messages::RIGHT},         {leftCaption, Messages::LEFT},
         {initCaption, Messages::CHOOSE_CONTROL}, {itouchCaption, Messages::TOUCHPAD},
         {ijoyCaption, Messages::JOYSTICK},       {ibuttonsCaption, Messages::BUTTONS},
-        {igyroCaption, Messages::GYROSCOPE},
+        {igyroCaption, Messages::GYROSCOPE},     {soundToggleCaption, Messages::SOUND},
+        {ikeysCaption, Messages::STEER_KEYS},
     };
     for (const auto& [caption, message] : captions)
         if (caption) caption->text = GameManager::Text(message);
@@ -116,7 +117,8 @@ void LevelController::SetFonts() {
     ui::Text* captions[] = {loadingCaption, pauseCaption,   musicCaption,  soundCaption,    controlCaption,
                             touchCaption,   gyroCaption,    joyCaption,    buttonsCaption,  continueCaption,
                             reloadCaption,  quitCaption,    rightCaption,  leftCaption,     initCaption,
-                            itouchCaption,  ijoyCaption,    ibuttonsCaption, igyroCaption,  magicCaption};
+                            itouchCaption,  ijoyCaption,    ibuttonsCaption, igyroCaption,  magicCaption,
+                            soundToggleCaption, ikeysCaption, startCaption};
     for (ui::Text* caption : captions)
         if (caption) caption->font = font;
     if (loadFailedCaption) loadFailedCaption->font = font;

@@ -148,6 +148,9 @@ public:
     ui::Text* ibuttonsCaption = nullptr;
     ui::Text* igyroCaption = nullptr;
     ui::Text* magicCaption = nullptr;   // font only
+    ui::Text* soundToggleCaption = nullptr;
+    ui::Text* ikeysCaption = nullptr;   // the control choice's keys line; none on a touch screen
+    ui::Text* startCaption = nullptr;   // font only: the close-up's start line
 
     std::shared_ptr<ui::Font> normalFont;
     std::shared_ptr<ui::Font> cnFont;

@@ -6,7 +6,9 @@
 #include "core/GameManager.h"
 #include "core/Messages.h"
 #include "platform/engine/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/services/Files.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LineRenderer.h"
 #include "platform/ui/Selectable.h"
@@ -108,11 +110,17 @@ GameObject& BuildInitControlsPanel(GameObject& canvas, GameObject* mainUI, GameO
     GameObject& root = ui::CreateRectChild("InitControls", canvas, kCentre, kCentre, {0, 0}, {0, 0});
     root.GetComponent<ui::RectTransform>()->Stretch();
 
-    GameObject& panel = ui::CreateRectChild("InitControlsPanel", root, kCentre, kCentre, {0, 0}, {900, 640});
+    GameObject& panel = ui::CreateRectChild("InitControlsPanel", root, kCentre, kCentre, {0, 0}, {900, 720});
+    panel.AddComponent<ui::Modal>();   // the level waits for this choice
     ui::Image& back = AddImage(panel, UiSprite("panel", glm::vec4(48.0f)));
     back.type = ui::Image::Type::Sliced;
     GameObject& title = ui::CreateRectChild("Caption", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -40}, {800, 90});
     Caption(title, GameManager::Text(Messages::CHOOSE_CONTROL), 52, ui::TextAnchor::MiddleCenter);
+    // Without a touch screen every choice is steered from the keyboard or a gamepad: say how.
+    if (!Input::touchScreen()) {
+        GameObject& keys = ui::CreateRectChild("KeysHint", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -134}, {820, 44});
+        Caption(keys, GameManager::Text(Messages::STEER_KEYS), 28, ui::TextAnchor::MiddleCenter);
+    }
 
     GameObject& groupObject = ui::CreateRectChild("Toggles", panel, kCentre, kCentre, {0, 10}, {760, 340});
     auto& group = groupObject.AddComponent<ui::ToggleGroup>();
@@ -147,6 +155,7 @@ GameObject& BuildInitControlsPanel(GameObject& canvas, GameObject* mainUI, GameO
     GameObject& ok = ui::CreateRectChild("OKButton", panel, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 36}, {128, 128});
     AddImage(ok, UiSprite("button_play"));
     auto& button = ok.AddComponent<ui::Button>();
+    button.mainAction = true;
 
     auto& init = root.AddComponent<InitControls>();
     init.touchToggle = toggles[0];

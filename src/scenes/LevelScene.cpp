@@ -33,7 +33,9 @@
 #include "platform/render/BlurEffect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -156,6 +158,9 @@ struct LevelUi {
     GameObject* mapButton = nullptr;
     GameObject* cameraButton = nullptr;
     GameObject* hintLine = nullptr;
+    ui::Text* hintText = nullptr;
+    GameObject* startHint = nullptr;
+    ui::Text* startText = nullptr;
     GameObject* preloadScreen = nullptr;
     ui::Text* loadingCaption = nullptr;
     GameObject* loadFailed = nullptr;
@@ -209,12 +214,25 @@ LevelUi BuildHud(Scene& scene) {
     u.mapButton = &Button(root, "MapButton", {740, 460}, {120, 120}, "button_map.png").gameObject();
     u.mapButton->SetActive(false);
     u.cameraButton = &Button(root, "CameraButton", {880, 310}, {120, 120}, "button_photo.png").gameObject();
+    // The arrows steer during play: these buttons answer to the pointer and to their own keys
+    // (P and Start for pause, through the pause manager).
+    for (GameObject* b : {u.pauseButton, u.mapButton, u.cameraButton}) b->GetComponent<ui::Button>()->navigable = false;
+    u.mapButton->AddComponent<ui::KeyShortcut>().key = Key::M;
+    u.cameraButton->AddComponent<ui::KeyShortcut>().key = Key::C;
 
     GameObject& hint = Panel(root, "HintLine", {0, -330}, {1300, 120}, "panel_dark.png");
     ui::Text& hintText = Label(hint.transform(), "HintText", {0, 0}, {1240, 110}, 44);
     hintText.color = {1.0f, 0.97f, 0.86f, 1.0f};
     hint.SetActive(false);
     u.hintLine = &hint;
+    u.hintText = &hintText;
+    // Under the character in the opening close-up, until play starts.
+    GameObject& start = Panel(root, "StartHint", {0, -400}, {1000, 100}, "panel_dark.png");
+    u.startText = &Label(start.transform(), "StartText", {0, 0}, {960, 90}, 40);
+    u.startText->color = {1.0f, 0.97f, 0.86f, 1.0f};
+    start.GetComponent<ui::Image>()->raycastTarget = false;
+    start.SetActive(false);
+    u.startHint = &start;
 
     u.magicPanel = BuildMagicPanel(canvas);
     u.controls = BuildLevelControls(canvas, u.cameraButton);
@@ -262,6 +280,7 @@ PauseUi BuildPauseUi(Scene& scene) {
     Transform& root = canvas.transform();
 
     GameObject& menu = Panel(root, "PauseMenu", {0, 0}, {1600, 940});
+    menu.AddComponent<ui::Modal>();
     Transform& mt = menu.transform();
     p.pauseCaption = &Label(mt, "PauseCaption", {0, 400}, {1000, 90}, 64);
     p.musicCaption = &Label(mt, "MusicCaption", {-500, 300}, {400, 80});
@@ -269,6 +288,7 @@ PauseUi BuildPauseUi(Scene& scene) {
     p.controlCaption = &Label(mt, "ControlCaption", {0, 80}, {1000, 70});
     p.settings = &BuildSettingsPanel(mt);
     p.continueButton = &Button(mt, "ContinueButton", {-450, -330}, {400, 120}, "button_wide.png", &p.continueCaption);
+    p.continueButton->mainAction = true;
     p.restartButton = &Button(mt, "RestartButton", {0, -330}, {400, 120}, "button_wide.png", &p.restartCaption);
     p.exitButton = &Button(mt, "ExitButton", {450, -330}, {400, 120}, "button_wide.png", &p.exitCaption);
     menu.SetActive(false);
@@ -287,12 +307,14 @@ PauseUi BuildPauseUi(Scene& scene) {
     p.mapEffect = &frame;
     GameObject& mapUI = GameObject::Create("MapUI", &root);
     mapUI.AddComponent<ui::RectTransform>().Stretch();
+    mapUI.AddComponent<ui::Modal>();
     p.mapView = AttachMapViewAnimation(mapUI);
     p.mapClose = &Button(mapUI.transform(), "MapClose", {860, 440}, {130, 130}, "button_close.png");
     mapUI.SetActive(false);
     p.mapUI = &mapUI;
 
     GameObject& photo = Panel(root, "PhotoPanel", {0, 0}, {1500, 960});
+    photo.AddComponent<ui::Modal>();
     GameObject& image = GameObject::Create("PhotoImage", &photo.transform());
     auto& rect = image.AddComponent<ui::RectTransform>();
     rect.sizeDelta = {1280, 720};
@@ -300,10 +322,13 @@ PauseUi BuildPauseUi(Scene& scene) {
     p.photoImage = &image.AddComponent<ui::RawImage>();
     p.share = &Button(photo.transform(), "ShareButton", {-160, -390}, {140, 140}, "button_share.png");
     p.closePhoto = &Button(photo.transform(), "ClosePhoto", {160, -390}, {140, 140}, "button_close.png");
+    p.closePhoto->mainAction = true;
+    p.closePhoto->gameObject().AddComponent<ui::KeyShortcut>().key = Key::Back;
     photo.SetActive(false);
     p.photoPanel = &photo;
 
     GameObject& preload = Panel(root, "PausePreload", {0, 0}, {900, 400});
+    preload.AddComponent<ui::Modal>();
     p.preloadText = &Label(preload.transform(), "PreloadText", {0, 0}, {800, 100}, 56);
     preload.SetActive(false);
     p.preload = &preload;
@@ -416,6 +441,7 @@ PauseManager& BuildPauseManager(Scene& scene, const PauseWiring& w) {
     pm.mapButton = hud.mapButton;
     pm.mapUI = pause.mapUI;
     pm.mapEffect = pause.mapEffect;
+    pm.photoPanel = pause.photoPanel;
     pm.mapCamera = w.mapCamera;
     pm.mapAnim = pause.mapView.mapAnim;
     pm.mapClip = pause.mapView.mapClip;
@@ -444,6 +470,7 @@ PauseManager& BuildPauseManager(Scene& scene, const PauseWiring& w) {
     pm.buttonsCaption = pause.settings->buttonsToggle->label();
     pm.leftCaption = pause.settings->leftToggle->label();
     pm.rightCaption = pause.settings->rightToggle->label();
+    pm.soundCaption = pause.settings->soundToggle->label();
     PauseManager* pmp = &pm;
     Wired(*hud.pauseButton->GetComponent<ui::Button>(), [pmp] { pmp->PauseGame(); });
     Wired(*hud.mapButton->GetComponent<ui::Button>(), [pmp] { pmp->MapButtonClicked(); });
@@ -483,6 +510,27 @@ void WireController(LevelController& level, GameObject& player, GameObject& exit
     level.continueCaption = pause.continueCaption;
     level.reloadCaption = pause.restartCaption;
     level.quitCaption = pause.exitCaption;
+    const class Settings& panel = *pause.settings;
+    level.touchCaption = panel.touchToggle->label();
+    level.gyroCaption = panel.gyroToggle->label();
+    level.joyCaption = panel.joystickToggle->label();
+    level.buttonsCaption = panel.buttonsToggle->label();
+    level.rightCaption = panel.rightToggle->label();
+    level.leftCaption = panel.leftToggle->label();
+    level.soundToggleCaption = panel.soundToggle->label();
+    // The control choice of the first level, and the hint line that also tells of the magic.
+    auto text = [&](const char* path) -> ui::Text* {
+        Transform* t = hud.initControls->transform().Find(path);
+        return t ? t->gameObject().GetComponent<ui::Text>() : nullptr;
+    };
+    level.initCaption = text("InitControlsPanel/Caption");
+    level.itouchCaption = text("InitControlsPanel/Toggles/Touch/Label");
+    level.ijoyCaption = text("InitControlsPanel/Toggles/Joystick/Label");
+    level.ibuttonsCaption = text("InitControlsPanel/Toggles/Buttons/Label");
+    level.igyroCaption = text("InitControlsPanel/Toggles/Gyro/Label");
+    level.ikeysCaption = text("InitControlsPanel/KeysHint");
+    level.magicCaption = hud.hintText;
+    level.startCaption = hud.startText;
     const CaptionFonts fonts = CaptionFonts::Defaults();
     level.normalFont = fonts.normalFont;
     level.cnFont = fonts.cnFont;
@@ -545,6 +593,7 @@ void BuildLevel(SceneBuild& build) {
     GameObject& camera = BuildPlayingCamera(scene);
     LevelUi hud = BuildHud(scene);
     camera.GetComponent<CameraFly>()->hint = hud.hintLine;
+    camera.GetComponent<CameraFly>()->startHint = hud.startHint;
     PauseUi pause = BuildPauseUi(scene);
     GameObject& mapCamera = BuildLevelMapCamera(scene, pause.mapUI);
 

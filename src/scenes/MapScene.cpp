@@ -24,6 +24,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/services/Files.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "scenes/PictureCard.h"
@@ -98,21 +99,9 @@ glm::vec3 WorldOf(float u, float v, float z) { return {u * kMapWidth, (0.5f - v)
 
 }  // namespace
 
-void BuildMap(SceneBuild& build) {
-    Scene& scene = build.scene();
-    EnsurePersistentObjects(scene);
-    AddSceneMusic(scene, "menu.ogg", false);
-    // The picture is seen face on, in even light, without haze.
-    RenderSettings::Reset();
-    RenderSettings::fog = false;
-    RenderSettings::ambientLight = glm::vec3(0.45f);
-    GameObject& light = scene.CreateObject("Light");
-    light.AddComponent<Light>().intensity = 0.6f;
+namespace {
 
-    GameObject& gc = AddSceneController(scene);
-    gc.SetActive(false);
-    MapController& map = gc.AddComponent<MapController>();
-
+void BuildMapPicture(Scene& scene, MapController& map) {
     GameObject& picture = scene.CreateObject("MapPicture");
     picture.transform().SetPosition({kMapWidth * 0.5f, 0.0f, 0.0f});
     Quad(picture, "map/map.png", {kMapWidth, kMapHeight});
@@ -134,20 +123,21 @@ void BuildMap(SceneBuild& build) {
     Quad(emptyStar, "ui/star_empty.png", {0.3f, 0.3f});
     map.fullStar = &fullStar;
     map.emptyStar = &emptyStar;
+}
 
-    GameObject& canvas = menu_ui::Canvas(scene, "MapCanvas");
-    Transform& ui = canvas.transform();
-    GameObject& labels = GameObject::Create("MarkerLabels", &ui);
-    labels.AddComponent<ui::RectTransform>().Stretch();
-
-    // In front of the markers, which lie just in front of the picture: the clicker moves the
-    // cursor only in x and y.
+// In front of the markers, which lie just in front of the picture: the clicker moves the cursor
+// only in x and y.
+void BuildCursor(Scene& scene) {
     GameObject& cursor = scene.CreateObject("Cursor");
     cursor.SetTag(Tags::Cursor);
     cursor.transform().SetPosition({0.0f, 0.0f, -0.3f});
     Quad(cursor, "ui/cursor.png", {0.8f, 1.0f});
     cursor.AddComponent<Cursor>();
+}
 
+GameObject& BuildMarkers(Scene& scene, MapController& map, Transform& ui) {
+    GameObject& labels = GameObject::Create("MarkerLabels", &ui);
+    labels.AddComponent<ui::RectTransform>().Stretch();
     GameObject& points = scene.CreateObject("LevelPoints");
     map.levelPoints = &points;
     const auto markerMesh = PictureCard({kMarkerSize, kMarkerSize});
@@ -179,31 +169,44 @@ void BuildMap(SceneBuild& build) {
         clicker.levelNumber = place.level;
         clicker.mapLock = &lock;
     }
+    return points;
+}
 
+CameraController& BuildMapView(Scene& scene, GameObject& canvas, GameObject& points) {
     GameObject& camera = BuildMapSceneCamera(scene, kMapHeight * 0.5f);
     camera.transform().SetPosition({9.0f, 0.0f, -10.0f});
     CameraController& cam = *camera.GetComponent<CameraController>();
     cam.levelPoints = &points;
     cam.touchPad = &BuildSwipePad(canvas, 0.5f);
     cam.moveIfInvisible = true;
+    return cam;
+}
 
+void BuildMapButtons(MapController& map, CameraController& cam, Transform& ui) {
     MapController* m = &map;
-    menu_ui::Button(ui, "PlayButton", {800, -400}, {200, 200}, "button_play.png")
-        .onClick.AddListener([m] { m->PlayButtonClicked(); });
-    menu_ui::Button(ui, "BackButton", {-840, -420}, {150, 150}, "button_back.png")
-        .onClick.AddListener([m] { m->BackButtonClicked(); });
+    // The map keeps the arrows and Enter for its markers: these two answer to the pointer, to
+    // Enter (play) and to the back key through the controller.
+    ui::Button& play = menu_ui::Button(ui, "PlayButton", {800, -400}, {200, 200}, "button_play.png");
+    play.onClick.AddListener([m] { m->PlayButtonClicked(); });
+    play.navigable = false;
+    ui::Button& back = menu_ui::Button(ui, "BackButton", {-840, -420}, {150, 150}, "button_back.png");
+    back.onClick.AddListener([m] { m->BackButtonClicked(); });
+    back.navigable = false;
     ui::Text& continueText = menu_ui::Label(ui, "ContinueText", {0, 300}, {1200, 120}, 64);
     continueText.gameObject().SetActive(false);
     map.continueText = &continueText;
     cam.mapEndText = &continueText.gameObject();
 
     GameObject& preload = menu_ui::Panel(ui, "PreloadPanel", {0, 0}, {900, 400});
+    preload.AddComponent<ui::Modal>();   // nothing else answers while the next scene loads
     map.loadingText = &menu_ui::Label(preload.transform(), "LoadingText", {0, 70}, {800, 100}, 56);
     map.preloadText = &menu_ui::Label(preload.transform(), "PreloadText", {0, -70}, {800, 100}, 56);
     preload.SetActive(false);
     map.preloadPanel = &preload;
+}
 
-    // A few butterflies over the picture, in front of the markers, inside the picture's edges.
+// A few butterflies over the picture, in front of the markers, inside the picture's edges.
+void BuildMapButterflies(Scene& scene) {
     const std::tuple<const char*, glm::vec3> walls[] = {{Tags::wallLeft, {0.8f, 0.0f, kButterflyDepth}},
                                                         {Tags::wallRight, {kMapWidth - 0.8f, 0.0f, kButterflyDepth}},
                                                         {Tags::wallDown, {kMapWidth * 0.5f, -kMapHeight * 0.5f + 0.8f, kButterflyDepth}},
@@ -221,6 +224,33 @@ void BuildMap(SceneBuild& build) {
         b.transform().SetPosition({at.x, at.y, kButterflyDepth});
         b.transform().SetEulerAngles({270.0f, 0.0f, 0.0f});
     }
+}
+
+}  // namespace
+
+void BuildMap(SceneBuild& build) {
+    Scene& scene = build.scene();
+    EnsurePersistentObjects(scene);
+    AddSceneMusic(scene, "menu.ogg", false);
+    // The picture is seen face on, in even light, without haze.
+    RenderSettings::Reset();
+    RenderSettings::fog = false;
+    RenderSettings::ambientLight = glm::vec3(0.45f);
+    GameObject& light = scene.CreateObject("Light");
+    light.AddComponent<Light>().intensity = 0.6f;
+
+    GameObject& gc = AddSceneController(scene);
+    gc.SetActive(false);
+    MapController& map = gc.AddComponent<MapController>();
+
+    BuildMapPicture(scene, map);
+    GameObject& canvas = menu_ui::Canvas(scene, "MapCanvas");
+    Transform& ui = canvas.transform();
+    BuildCursor(scene);
+    GameObject& points = BuildMarkers(scene, map, ui);
+    CameraController& cam = BuildMapView(scene, canvas, points);
+    BuildMapButtons(map, cam, ui);
+    BuildMapButterflies(scene);
 
     ClickOnAllButtons(AddButtonSound(scene), scene, true);
 

@@ -14,6 +14,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiModule.h"
 #include "screens/MapController.h"
 #include "screens/TextMesh.h"
 
@@ -62,8 +63,9 @@ void LevelClicker::Update() {
     }
 
     // A tap is a press released close to where it went down; a longer travel pans the map.
+    // A press the UI took (Play, Back) is not a tap on the marker under it.
     if (Input::GetPointerDown()) {
-        pressed_ = true;
+        pressed_ = !ui::PointerTakenByUi();
         pressPosition_ = Input::pointerPosition();
     }
     if (!Input::GetPointerUp() || !pressed_) return;

@@ -50,6 +50,7 @@ GameObject& Dialog(Transform& parent, const std::string& name, glm::vec2 size, b
     if (animated) panel.AddComponent<Animator>().SetController(DialogController());
     panel.AddComponent<ui::GraphicRaycaster>();
     panel.AddComponent<AutoEnableGraphicRaycast>();
+    panel.AddComponent<ui::Modal>();
     panel.SetActive(false);
     return panel;
 }
@@ -71,8 +72,8 @@ class Settings& BuildSettingsPanel(Transform& parent) {
     settings.musicSlider->onValueChanged.AddListener([s](float v) { s->SetMusicVol(v); });
     settings.sfxSlider->onValueChanged.AddListener([s](float v) { s->SetSfxVol(v); });
 
-    ui::Toggle& sound = Toggle(parent, "SoundToggle", {-560, 100}, nullptr);
-    sound.onValueChanged.AddListener([s](bool on) { s->EnableSound(on); });
+    settings.soundToggle = &Toggle(parent, "SoundToggle", {-560, 100}, nullptr);
+    settings.soundToggle->onValueChanged.AddListener([s](bool on) { s->EnableSound(on); });
 
     GameObject& controls = GameObject::Create("ControlGroup", &parent);
     auto& controlGroup = controls.AddComponent<ui::ToggleGroup>();
@@ -94,18 +95,11 @@ class Settings& BuildSettingsPanel(Transform& parent) {
     return settings;
 }
 
-MenuController& BuildMainMenuUi(Scene& scene) {
-    using namespace menu_ui;
-    GameObject& controllerObject = scene.CreateObject("MenuController");
-    controllerObject.AddComponent<HashIDs>();
-    // Awake runs when the component is added, so the references are set on a dormant object
-    // and the controller wakes once they are all in place.
-    controllerObject.SetActive(false);
-    MenuController& menu = controllerObject.AddComponent<MenuController>();
-    MenuController* m = &menu;
+namespace {
 
-    GameObject& canvas = Canvas(scene, "MenuCanvas");
-    Transform& root = canvas.transform();
+using namespace menu_ui;
+
+void BuildBackdropAndTitle(MenuController& menu, Transform& root) {
     menu.normImage = Backdrop(root, "NormImage", glm::vec4(0.30f, 0.52f, 0.30f, 1.0f)).GetComponent<ui::Image>();
     // The first comic page (Vemly at home) behind the menu, dimmed so the title and buttons read;
     // without the file the plain moss colour stays.
@@ -121,8 +115,12 @@ MenuController& BuildMainMenuUi(Scene& scene) {
     ui::Text& title = Label(root, "Title", {0, 330}, {1400, 160}, 110);
     title.text = "Mossy Trail";
     title.color = {0.98f, 0.96f, 0.88f, 1.0f};
+}
 
+void BuildMenuButtons(MenuController& menu, Transform& root) {
+    MenuController* m = &menu;
     menu.mapButton = &Wired(Button(root, "MapButton", {0, 0}, {260, 260}, "button_play.png"), [m] { m->MapButtonClicked(); });
+    menu.mapButton->mainAction = true;
     menu.configButton =
         &Wired(Button(root, "ConfigButton", {820, -420}, {150, 150}, "button_settings.png"), [m] { m->ConfigButtonClicked(); });
     ui::Text* rateText = nullptr;
@@ -137,8 +135,10 @@ MenuController& BuildMainMenuUi(Scene& scene) {
     menu.gPlayButton = &toggleButton;
     menu.borrinButton =
         &Wired(Button(root, "BorrinButton", {-820, 420}, {150, 150}, "app_icon.png"), [m] { m->BorrinButtonClicked(); });
+}
 
-    // ---- settings
+void BuildSettingsDialog(MenuController& menu, Transform& root) {
+    MenuController* m = &menu;
     GameObject& settings = Dialog(root, "SettingsPanel", {1600, 900}, true);
     menu.settingsPanel = &settings;
     Transform& st = settings.transform();
@@ -147,6 +147,8 @@ MenuController& BuildMainMenuUi(Scene& scene) {
     menu.effectsCaption = &Label(st, "EffectsCaption", {-500, 200}, {400, 80});
     menu.controlCaption = &Label(st, "ControlCaption", {0, 80}, {1000, 70});
     class Settings& panel = BuildSettingsPanel(st);
+    panel.musicSlider->mainAction = true;
+    menu.soundCaption = panel.soundToggle->label();
     menu.touchCaption = panel.touchToggle->label();
     menu.joyCaption = panel.joystickToggle->label();
     menu.gyroCaption = panel.gyroToggle->label();
@@ -165,8 +167,10 @@ MenuController& BuildMainMenuUi(Scene& scene) {
         &Wired(Button(st, "GPlayLoadButton", {-500, -390}, {420, 100}, "button_wide.png", &t), [m] { m->LoadSavedGame(); });
     t->text = "Cloud";
     Wired(Button(st, "CloseSettings", {720, 390}, {110, 110}, "button_close.png"), [m] { m->CloseSettings(); });
+}
 
-    // ---- languages
+void BuildLanguageDialog(MenuController& menu, Transform& root, const CaptionFonts& fonts) {
+    MenuController* m = &menu;
     GameObject& languages = Dialog(root, "LanguagePanel", {1600, 900});
     menu.languagePanel = &languages;
     menu.languageWindowCaption = &Label(languages.transform(), "LanguageWindowCaption", {0, 390}, {1000, 90}, 60);
@@ -175,7 +179,6 @@ MenuController& BuildMainMenuUi(Scene& scene) {
     static const char* const kNames[] = {"English", "Deutsch", "Русский", "Čeština", "Dansk", "Nederlands",
                                          "Español", "Français", "Italiano", "Polski", "Português", "Svenska",
                                          "Türkçe", "简体中文", "繁體中文", "日本語", "한국어"};
-    const CaptionFonts fonts = CaptionFonts::Defaults();
     int i = 0;
     for (auto& [code, toggle] : menu.LanguageToggles()) {
         const glm::vec2 pos{-560.0f + 380.0f * float(i % 4), 260.0f - 110.0f * float(i / 4)};
@@ -188,8 +191,10 @@ MenuController& BuildMainMenuUi(Scene& scene) {
         ++i;
     }
     Wired(Button(languages.transform(), "CloseLanguages", {720, 390}, {110, 110}, "button_back.png"), [m] { m->CloseLanguages(); });
+}
 
-    // ---- credits
+void BuildCreditsDialog(MenuController& menu, Transform& root) {
+    MenuController* m = &menu;
     GameObject& credits = Dialog(root, "CreditsPanel", {1600, 900});
     menu.creditsPanel = &credits;
     Transform& ct = credits.transform();
@@ -202,8 +207,10 @@ MenuController& BuildMainMenuUi(Scene& scene) {
     menu.progrCaption = &Label(ct, "ProgrCaption", {0, -250}, {1400, 70});
     Label(ct, "VersionCaption", {0, -380}, {1400, 50}, 30).text = std::string("Mossy Trail ") + GameVersion();
     Wired(Button(ct, "CloseCredits", {720, 390}, {110, 110}, "button_back.png"), [m] { m->CloseCredits(); });
+}
 
-    // ---- consent
+void BuildConsentDialog(MenuController& menu, Transform& root) {
+    MenuController* m = &menu;
     GameObject& consent = Dialog(root, "ConsentPanel", {1500, 880});
     menu.consentPanel = &consent;
     Transform& cs = consent.transform();
@@ -211,53 +218,97 @@ MenuController& BuildMainMenuUi(Scene& scene) {
     menu.consent1Caption = &Label(cs, "Consent1Caption", {0, 240}, {1300, 130}, 34);
     menu.consent2Caption = &Label(cs, "Consent2Caption", {0, 100}, {1300, 130}, 34);
     menu.consent3Caption = &Label(cs, "Consent3Caption", {0, -40}, {1300, 130}, 34);
+    ui::Text* t = nullptr;
     Wired(Button(cs, "PrivacyButton", {0, -190}, {460, 100}, "button_wide.png", &t), [m] { m->PrivacyButton(); });
     menu.privacyCaption = t;
-    Wired(Button(cs, "AgreeButton", {-300, -340}, {420, 110}, "button_wide.png", &t), [m] { m->AgreeConsentClicked(); });
+    Wired(Button(cs, "AgreeButton", {-300, -340}, {420, 110}, "button_wide.png", &t), [m] { m->AgreeConsentClicked(); })
+        .mainAction = true;
     menu.agreeCaption = t;
     Wired(Button(cs, "DisagreeButton", {300, -340}, {420, 110}, "button_wide.png", &t), [m] { m->DisagreeConsentClicked(); });
     menu.disagreeCaption = t;
+}
 
-    // ---- rating
+void BuildRateDialog(MenuController& menu, Transform& root) {
+    MenuController* m = &menu;
     GameObject& rate = Dialog(root, "RatePanel", {1100, 600});
     menu.ratePanel = &rate;
     Label(rate.transform(), "RateText", {0, 120}, {900, 200}, 48).text = "\u2605\u2605\u2605\u2605\u2605";
-    Wired(Button(rate.transform(), "RateOK", {-220, -180}, {320, 110}, "button_wide.png", &t), [m] { m->RateOKButton(); });
+    ui::Text* t = nullptr;
+    Wired(Button(rate.transform(), "RateOK", {-220, -180}, {320, 110}, "button_wide.png", &t), [m] { m->RateOKButton(); })
+        .mainAction = true;
     t->text = "OK";
     Wired(Button(rate.transform(), "RateCancel", {220, -180}, {320, 110}, "button_close.png"), [m] { m->RateCancelButton(); });
+}
 
-    // ---- cloud load message
+void BuildMessageDialog(MenuController& menu, Transform& root) {
+    MenuController* m = &menu;
     GameObject& message = Dialog(root, "MessagePanel", {1000, 520});
     menu.messagePanel = &message;
     menu.messageText = &Label(message.transform(), "MessageText", {0, 80}, {900, 200}, 44);
+    ui::Text* t = nullptr;
     menu.okMessageButton =
         &Wired(Button(message.transform(), "OkMessageButton", {0, -160}, {320, 110}, "button_wide.png", &t), [m] { m->CloseMessagePanel(); });
     t->text = "OK";
+}
 
-    // ---- other app
+void BuildOtherAppDialog(MenuController& menu, Transform& root) {
+    MenuController* m = &menu;
     GameObject& borrin = Dialog(root, "BorrinPanel", {1100, 600});
     menu.borrinPanel = &borrin;
-    Wired(Button(borrin.transform(), "OpenBorrinPage", {0, 0}, {260, 260}, "app_icon.png"), [m] { m->OpenBorrinPage(); });
+    Wired(Button(borrin.transform(), "OpenBorrinPage", {0, 0}, {260, 260}, "app_icon.png"), [m] { m->OpenBorrinPage(); })
+        .mainAction = true;
     Wired(Button(borrin.transform(), "CloseBorrin", {480, 230}, {110, 110}, "button_close.png"), [m] { m->CloseBorrinPanel(); });
+}
 
-    // ---- quit
+void BuildQuitDialog(MenuController& menu, Transform& root) {
+    MenuController* m = &menu;
     GameObject& quit = GameObject::Create("Quit", &root);
     quit.AddComponent<ui::RectTransform>().Stretch();
+    quit.AddComponent<ui::Modal>();
     quit.SetActive(false);
     menu.quit = &quit;
     GameObject& quitPanel = menu_ui::Panel(quit.transform(), "QuitPanel", {0, 0}, {1000, 520});
     quitPanel.AddComponent<Animator>().SetController(DialogController());
     menu.quitPanel = &quitPanel;
     menu.quitCaption = &Label(quitPanel.transform(), "QuitCaption", {0, 110}, {900, 120}, 56);
-    Wired(Button(quitPanel.transform(), "QuitYes", {-220, -150}, {320, 110}, "button_wide.png", &t), [m] { m->QuitGame(); });
+    ui::Text* t = nullptr;
+    Wired(Button(quitPanel.transform(), "QuitYes", {-220, -150}, {320, 110}, "button_wide.png", &t), [m] { m->QuitGame(); })
+        .mainAction = true;
     t->text = "OK";
     Wired(Button(quitPanel.transform(), "QuitNo", {220, -150}, {320, 110}, "button_close.png"), [m] { m->CancelQuit(); });
+}
 
-    // ---- map loading
+void BuildPreloadDialog(MenuController& menu, Transform& root) {
     GameObject& preload = Dialog(root, "PreloadPanel", {900, 400});
     menu.preloadPanel = &preload;
     menu.loadingCaption = &Label(preload.transform(), "LoadingCaption", {0, 70}, {800, 100}, 56);
     menu.preloadCaption = &Label(preload.transform(), "PreloadCaption", {0, -70}, {800, 100}, 56);
+}
+
+}  // namespace
+
+MenuController& BuildMainMenuUi(Scene& scene) {
+    GameObject& controllerObject = scene.CreateObject("MenuController");
+    controllerObject.AddComponent<HashIDs>();
+    // Awake runs when the component is added, so the references are set on a dormant object
+    // and the controller wakes once they are all in place.
+    controllerObject.SetActive(false);
+    MenuController& menu = controllerObject.AddComponent<MenuController>();
+
+    GameObject& canvas = menu_ui::Canvas(scene, "MenuCanvas");
+    Transform& root = canvas.transform();
+    const CaptionFonts fonts = CaptionFonts::Defaults();
+    BuildBackdropAndTitle(menu, root);
+    BuildMenuButtons(menu, root);
+    BuildSettingsDialog(menu, root);
+    BuildLanguageDialog(menu, root, fonts);
+    BuildCreditsDialog(menu, root);
+    BuildConsentDialog(menu, root);
+    BuildRateDialog(menu, root);
+    BuildMessageDialog(menu, root);
+    BuildOtherAppDialog(menu, root);
+    BuildQuitDialog(menu, root);
+    BuildPreloadDialog(menu, root);
 
     menu.normalFont = fonts.normalFont;
     menu.cnFont = fonts.cnFont;

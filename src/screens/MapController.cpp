@@ -1,5 +1,6 @@
 #include "screens/MapController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Text.h"
+#include "cameras/CameraController.h"
+#include "platform/render/Camera.h"
 #include "screens/LevelClicker.h"
 
 namespace mt {
@@ -75,7 +78,34 @@ void MapController::Update() {
         if (async) ShowProgress(async->progress());
         return;
     }
-    if (Input::GetKeyDown(Key::Back)) BackButtonClicked();
+    if (Input::GetKeyDown(Key::Back)) {
+        BackButtonClicked();
+        return;
+    }
+    if (Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Space)) {
+        PlayButtonClicked();
+        return;
+    }
+    const glm::ivec2 step = Input::navigation();
+    if (step.x != 0 || step.y != 0) StepLevel(step.x != 0 ? step.x : step.y);
+    // A notch of the wheel moves the view by about a marker's spacing.
+    if (const float wheel = Input::scrollDelta(); wheel != 0.0f)
+        if (Camera* cam = Camera::main())
+            if (auto* view = cam->GetComponent<CameraController>()) view->Scroll(wheel * 1.5f);
+}
+
+void MapController::StepLevel(int delta) {
+    if (!GM || !levelPoints) return;
+    const int target = GM->currLevel + delta;
+    if (target < 1 || target > std::min(GM->maxUnlockedLevel, GameManager::MAX_LEVEL)) return;
+    for (Transform* child : levelPoints->transform().children()) {
+        auto* marker = child->gameObject().GetComponent<LevelClicker>();
+        if (!marker || marker->levelNumber != target || !marker->available) continue;
+        marker->Tapped();
+        if (Camera* cam = Camera::main())
+            if (auto* view = cam->GetComponent<CameraController>()) view->Follow(marker->transform().position().x);
+        return;
+    }
 }
 
 void MapController::ShowProgress(float loadProgress) {

@@ -45,6 +45,9 @@ public:
     void Update() override;
 
     void PlayButtonClicked();
+    // The arrows and the d-pad: the next or previous unlocked level becomes current, and the view
+    // follows it.
+    void StepLevel(int delta);
     void BackButtonClicked();
     void HandleOnStateChange();
 

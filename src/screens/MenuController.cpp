@@ -115,7 +115,15 @@ void MenuController::Update() {
         return;
     }
     if (!Input::GetKeyDown(Key::Back)) return;
-    if (Active(settingsPanel))
+    // The back key closes the dialog on top. The first-start question must be answered, and the
+    // cloud box waits for its answer until it offers OK: the key does nothing over either.
+    if (Active(quit))
+        CancelQuit();
+    else if (Active(consentPanel))
+        return;
+    else if (Active(messagePanel)) {
+        if (okMessageButton && okMessageButton->gameObject().activeSelf()) CloseMessagePanel();
+    } else if (Active(settingsPanel))
         CloseSettings();
     else if (Active(languagePanel))
         CloseLanguages();
@@ -125,9 +133,7 @@ void MenuController::Update() {
         RateCancelButton();
     else if (Active(borrinPanel))
         CloseBorrinPanel();
-    else if (Active(messagePanel) && okMessageButton && okMessageButton->gameObject().activeSelf())
-        CloseMessagePanel();
-    else if (!Active(quit)) {
+    else {
         EnableUI(false);
         Show(quit, true);
     }
@@ -152,6 +158,7 @@ void MenuController::SetTexts() {
         {&consent2Caption, Messages::CONSENT_2},      {&consent3Caption, Messages::CONSENT_3},
         {&privacyCaption, Messages::PRIVACY},         {&agreeCaption, Messages::AGREE},
         {&disagreeCaption, Messages::DISAGREE},       {&consentButtonCaption, Messages::CONSENT},
+        {&soundCaption, Messages::SOUND},
     };
     for (const auto& [caption, id] : captions) SetText(*caption, GameManager::Text(id));
     if (languageCaption) SetText(languageWindowCaption, languageCaption->text);
@@ -168,13 +175,16 @@ void MenuController::SetFonts() {
           &touchCaption, &joyCaption, &gyroCaption, &buttonsCaption, &credCaption, &creditsCaption, &quitCaption,
           &leftCaption, &rightCaption, &rateCaption, &loadingCaption, &progrCaption, &artCaption, &musicianCaption,
           &musicianDesc, &sfxCaption, &sfxDesc, &consentCaption, &consent1Caption, &consent2Caption,
-          &consent3Caption, &privacyCaption, &agreeCaption, &disagreeCaption, &consentButtonCaption})
+          &consent3Caption, &privacyCaption, &agreeCaption, &disagreeCaption, &consentButtonCaption, &soundCaption})
         if (*t) (*t)->font = font;
 }
 
 void MenuController::SetLanguages() {
     for (auto& [code, toggle] : LanguageToggles())
         if (*toggle && GameManager::gameLang == code) (*toggle)->SetIsOn(true);
+    // The language panel opens on the language in use.
+    for (auto& [code, toggle] : LanguageToggles())
+        if (*toggle) (*toggle)->mainAction = (*toggle)->isOn();
 }
 
 void MenuController::LanguageSelected(const std::string& code) {
@@ -183,6 +193,8 @@ void MenuController::LanguageSelected(const std::string& code) {
         if (*toggle && (*toggle)->isOn() && GM) GM->SetLanguage(code);
         break;
     }
+    for (auto& [c, toggle] : LanguageToggles())
+        if (*toggle) (*toggle)->mainAction = (*toggle)->isOn();
     SetTexts();
 }
 

@@ -63,7 +63,7 @@ public:
         controlCaption, touchCaption, joyCaption, gyroCaption, buttonsCaption, credCaption, creditsCaption,
         quitCaption, leftCaption, rightCaption, rateCaption, loadingCaption, progrCaption, artCaption,
         musicianCaption, musicianDesc, sfxCaption, sfxDesc, consentCaption, consent1Caption, consent2Caption,
-        consent3Caption, privacyCaption, agreeCaption, disagreeCaption, consentButtonCaption;
+        consent3Caption, privacyCaption, agreeCaption, disagreeCaption, consentButtonCaption, soundCaption;
 
     std::shared_ptr<ui::Font> normalFont, cnFont, jaFont, koFont;
 

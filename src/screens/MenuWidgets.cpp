@@ -103,6 +103,8 @@ ui::Button& Button(Transform& parent, const std::string& name, glm::vec2 pos, gl
 ui::Toggle& Toggle(Transform& parent, const std::string& name, glm::vec2 pos, ui::ToggleGroup* group, ui::Text** caption) {
     GameObject& o = GameObject::Create(name, &parent);
     Place(o, pos, {360, 80});
+    // An invisible surface over box and label: a press on the caption flips the toggle too.
+    o.AddComponent<ui::Image>().color = glm::vec4(0.0f);
     GameObject& box = GameObject::Create("Background", &o.transform());
     auto& boxRect = Place(box, {0, 0}, {72, 72});
     boxRect.anchorMin = boxRect.anchorMax = {0.0f, 0.5f};

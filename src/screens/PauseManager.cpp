@@ -60,6 +60,7 @@ void PauseManager::SetTexts() {
     SetCaption(buttonsCaption, Messages::BUTTONS);
     SetCaption(leftCaption, Messages::LEFT);
     SetCaption(rightCaption, Messages::RIGHT);
+    SetCaption(soundCaption, Messages::SOUND);
 }
 
 void PauseManager::Update() {
@@ -73,7 +74,15 @@ void PauseManager::Update() {
         }
         return;
     }
-    if (Input::GetKeyDown(Key::Back)) PauseGame();
+    // Back, P and the gamepad's Start open the menu and close it again; over the map view
+    // they close the view.
+    if (!Input::GetKeyDown(Key::Back) && !Input::GetKeyDown(Key::P)) return;
+    if (photoPanel && photoPanel->activeSelf()) return;
+    if (settings && settings->activeSelf()) Continue();
+    else if (mapUI && mapUI->activeSelf()) {
+        if (mapCamera && mapCamera->gameObject().activeSelf()) DisableMap();
+    } else
+        PauseGame();
 }
 
 void PauseManager::PauseGame() {

@@ -44,6 +44,7 @@ public:
     Handle<GameObject> mapButton;
     Handle<GameObject> mapUI;
     Handle<GameObject> mapEffect;
+    Handle<GameObject> photoPanel;   // while it is shown the back key is its own
     Camera* mapCamera = nullptr;
     Camera* mainCamera = nullptr;
     std::shared_ptr<const AnimationClip> mapClip;
@@ -60,7 +61,7 @@ public:
 
     // ---- captions
     Handle<ui::Text> pauseCaption, continueCaption, restartCaption, exitCaption, musicCaption, effectsCaption,
-        controlCaption, touchCaption, joyCaption, gyroCaption, buttonsCaption, leftCaption, rightCaption;
+        controlCaption, touchCaption, joyCaption, gyroCaption, buttonsCaption, leftCaption, rightCaption, soundCaption;
 
     // ---- taken when created
     PlayerController* playerController = nullptr;

@@ -21,6 +21,7 @@ void Settings::Start() {
         if (s) s->SetRange(Constants::MIN_VOLUME, Constants::MAX_VOLUME);
     if (musicSlider) musicSlider->SetValue(GM->musicVolume);
     if (sfxSlider) sfxSlider->SetValue(GM->sfxVolume);
+    if (soundToggle) soundToggle->SetIsOn(GM->IsSoundEnabled());
 
     auto set = [](Handle<ui::Toggle>& t, bool on) {
         if (t) t->SetIsOn(on);

@@ -22,6 +22,7 @@ class Settings : public Behaviour {
 public:
     Handle<ui::Slider> musicSlider;
     Handle<ui::Slider> sfxSlider;
+    Handle<ui::Toggle> soundToggle;   // on while the game's sound is on
     Handle<ui::Toggle> touchToggle;
     Handle<ui::Toggle> joystickToggle;
     Handle<ui::Toggle> gyroToggle;

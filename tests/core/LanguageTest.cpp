@@ -42,6 +42,7 @@ int CaptionRoom(int id) {
         case Messages::BEARS: case Messages::JUMP: case Messages::WOLF: case Messages::THORNS:
         case Messages::SWIM: case Messages::FOODS: case Messages::MAGIC_DEFENCE: case Messages::SAFE:
         case Messages::MAGIC_WATER: case Messages::MAGIC_MAP: case Messages::RATE:
+        case Messages::TAP_TO_START: case Messages::PRESS_TO_START: case Messages::STEER_KEYS:
             return 76;   // the hint line and the rating prompt
         case Messages::PROGR_DESC: case Messages::ART_DESC: case Messages::MUSIC_NAME: case Messages::SOUND_NAME:
             return 60;   // credit lines

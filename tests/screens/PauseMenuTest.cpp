@@ -22,10 +22,6 @@ TEST(PauseMenu, OpensBehindTheBlurStopsHalfASecondLaterAndResumesTheNextFrame) {
     w.Step(5);
     EXPECT_EQ(Time::timeScale(), 0.0f);
 
-    w.PressBack();   // a second back press leaves the menu open
-    EXPECT_TRUE(w.settings->activeSelf());
-    EXPECT_EQ(Time::timeScale(), 0.0f);
-
     const int saves = w.store->saveCount();
     w.pm->Continue();
     EXPECT_FALSE(w.settings->activeSelf());

@@ -21,7 +21,7 @@ void Feed(const InputEvent& e) {
 }
 
 const char* const kKeyNames[] = {"Back", "Enter", "Space", "Left", "Right", "Up", "Down", "W", "A",
-                                 "S",    "D",     "Q",     "E",    "F11",   "P",  "M",    "Tab"};
+                                 "S",    "D",     "Q",     "E",    "F11",   "P",  "M",    "Tab", "Shift", "C"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == std::size_t(Key::Count));
 
 float KeyAxis(const InputModule& s, Key neg1, Key neg2, Key pos1, Key pos2) {
@@ -29,7 +29,35 @@ float KeyAxis(const InputModule& s, Key neg1, Key neg2, Key pos1, Key pos2) {
     return std::clamp(k(pos1) + k(pos2), 0.0f, 1.0f) - std::clamp(k(neg1) + k(neg2), 0.0f, 1.0f);
 }
 
+const char* const kPadNames[] = {"A", "B", "X", "Y", "Back", "Start", "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
+static_assert(sizeof(kPadNames) / sizeof(kPadNames[0]) == std::size_t(PadButton::Count));
+
 }  // namespace
+
+Key KeyOfPadButton(PadButton b) {
+    switch (b) {
+        case PadButton::A: return Key::Enter;
+        case PadButton::B:
+        case PadButton::Back: return Key::Back;
+        case PadButton::Start: return Key::P;
+        case PadButton::Y: return Key::C;
+        case PadButton::DpadUp: return Key::Up;
+        case PadButton::DpadDown: return Key::Down;
+        case PadButton::DpadLeft: return Key::Left;
+        case PadButton::DpadRight: return Key::Right;
+        default: return Key::Count;
+    }
+}
+
+const char* PadButtonName(PadButton b) {
+    return int(b) >= 0 && b < PadButton::Count ? kPadNames[int(b)] : "?";
+}
+
+std::optional<PadButton> PadButtonFromName(std::string_view name) {
+    for (int i = 0; i < int(PadButton::Count); ++i)
+        if (name == kPadNames[i]) return PadButton(i);
+    return std::nullopt;
+}
 
 const char* KeyName(Key key) { return int(key) >= 0 && key < Key::Count ? kKeyNames[int(key)] : "?"; }
 
@@ -57,6 +85,10 @@ std::string InputEvent::ToText() const {
         case Type::Gamepad: std::snprintf(buf, sizeof buf, "gamepad %d", id); break;
         case Type::Stick: std::snprintf(buf, sizeof buf, "stick %.9g %.9g", g(value.x), g(value.y)); break;
         case Type::Sensors: std::snprintf(buf, sizeof buf, "sensors %d %d", int(value.x), int(value.y)); break;
+        case Type::Wheel: std::snprintf(buf, sizeof buf, "wheel %.9g", g(value.y)); break;
+        case Type::TouchScreen: std::snprintf(buf, sizeof buf, "touchscreen %d", id); break;
+        case Type::PadDown: std::snprintf(buf, sizeof buf, "pad_down %s", PadButtonName(PadButton(id))); break;
+        case Type::PadUp: std::snprintf(buf, sizeof buf, "pad_up %s", PadButtonName(PadButton(id))); break;
     }
     return buf;
 }
@@ -96,6 +128,20 @@ std::optional<InputEvent> InputEvent::FromText(const std::string& text) {
     } else if (word == "stick") {
         e.type = Type::Stick;
         ok = bool(in >> e.value.x >> e.value.y);
+    } else if (word == "touchscreen") {
+        e.type = Type::TouchScreen;
+        ok = bool(in >> e.id);
+    } else if (word == "pad_down" || word == "pad_up") {
+        e.type = word == "pad_down" ? Type::PadDown : Type::PadUp;
+        std::string name;
+        if (in >> name)
+            if (auto b = PadButtonFromName(name)) {
+                e.id = int(*b);
+                ok = true;
+            }
+    } else if (word == "wheel") {
+        e.type = Type::Wheel;
+        ok = bool(in >> e.value.y);
     } else if (word == "sensors") {
         e.type = Type::Sensors;
         int a = 0, g = 0;
@@ -114,6 +160,7 @@ void InputModule::BeginFrame() {
     if (started_) ++frame_;
     started_ = true;
     pointerDown = pointerUp = false;
+    scroll = 0.0f;
     std::fill(std::begin(keysDown), std::end(keysDown), false);
     std::fill(std::begin(keysUp), std::end(keysUp), false);
     pointers.erase(std::remove_if(pointers.begin(), pointers.end(),
@@ -135,6 +182,27 @@ void InputModule::BeginFrame() {
 
     touches.clear();
     for (const auto& p : pointers) touches.push_back({p.id, p.position, p.position - p.lastPosition, p.phase});
+    UpdateNavigation();
+}
+
+void InputModule::UpdateNavigation() {
+    navigationStep = glm::ivec2(0);
+    if (keysDown[int(Key::Left)]) navigationStep.x -= 1;
+    if (keysDown[int(Key::Right)]) navigationStep.x += 1;
+    if (keysDown[int(Key::Up)]) navigationStep.y += 1;
+    if (keysDown[int(Key::Down)]) navigationStep.y -= 1;
+    // The stick counts once per push: past half way along its stronger axis, and again only
+    // after it came back under a third (so a resting thumb does not flicker between steps).
+    glm::ivec2 dir(0);
+    const glm::vec2 a = glm::abs(stick);
+    if (a.x >= a.y && a.x > 0.5f) dir.x = stick.x > 0.0f ? 1 : -1;
+    else if (a.y > a.x && a.y > 0.5f) dir.y = stick.y > 0.0f ? 1 : -1;
+    if (dir != glm::ivec2(0) && dir != stickDirection_) {
+        if (navigationStep == glm::ivec2(0)) navigationStep = dir;
+        stickDirection_ = dir;
+    } else if (std::max(a.x, a.y) < 0.33f) {
+        stickDirection_ = glm::ivec2(0);
+    }
 }
 
 void InputModule::Apply(const InputEvent& e) {
@@ -145,6 +213,7 @@ void InputModule::Apply(const InputEvent& e) {
     switch (e.type) {
         case InputEvent::Type::PointerDown: {
             hoverPosition = pos;
+            mouseSeen = mouseSeen || e.id == 0;
             auto it = find(e.id);
             if (it != pointers.end() && it->phase != TouchPhase::Ended) break;   // already down
             if (it != pointers.end()) pointers.erase(it);
@@ -156,6 +225,7 @@ void InputModule::Apply(const InputEvent& e) {
         }
         case InputEvent::Type::PointerMove: {
             hoverPosition = pos;
+            mouseSeen = mouseSeen || e.id == 0;
             auto it = find(e.id);
             if (it != pointers.end() && it->phase != TouchPhase::Ended) {
                 it->position = pos;
@@ -196,6 +266,19 @@ void InputModule::Apply(const InputEvent& e) {
             if (!gamepad) stick = glm::vec2(0.0f);
             break;
         case InputEvent::Type::Stick: stick = glm::clamp(glm::vec2(e.value), -1.0f, 1.0f); break;
+        case InputEvent::Type::Wheel: scroll += e.value.y; break;
+        case InputEvent::Type::TouchScreen: touchScreen = e.id != 0; break;
+        case InputEvent::Type::PadDown:
+        case InputEvent::Type::PadUp: {
+            if (e.id < 0 || e.id >= int(PadButton::Count)) break;
+            const Key k = KeyOfPadButton(PadButton(e.id));
+            if (k == Key::Count) break;
+            InputEvent key = e;
+            key.type = e.type == InputEvent::Type::PadDown ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+            key.key = k;
+            Apply(key);
+            break;
+        }
         case InputEvent::Type::Sensors:
             accelerometer = e.value.x != 0.0f;
             gyroscope = e.value.y != 0.0f;
@@ -312,6 +395,26 @@ glm::vec2 Input::keyDirection() {
     return length > 1.0f ? d / length : d;
 }
 
+glm::ivec2 Input::navigation() {
+    InputModule* s = State();
+    return s ? s->navigationStep : glm::ivec2(0);
+}
+
+float Input::scrollDelta() {
+    InputModule* s = State();
+    return s ? s->scroll : 0.0f;
+}
+
+bool Input::touchScreen() {
+    InputModule* s = State();
+    return s && s->touchScreen;
+}
+
+bool Input::mousePresent() {
+    InputModule* s = State();
+    return s && s->mouseSeen;
+}
+
 float Input::GetAxis(std::string_view name) {
     InputModule* s = State();
     if (!s) return 0.0f;
@@ -372,6 +475,12 @@ void InputFeed::SetGamepadConnected(bool connected) {
     Feed({InputEvent::Type::Gamepad, connected ? 1 : 0, glm::vec3(0.0f), Key::Count});
 }
 void InputFeed::GamepadStick(glm::vec2 stick) { Feed({InputEvent::Type::Stick, 0, {stick, 0.0f}, Key::Count}); }
+void InputFeed::Wheel(float notches) { Feed({InputEvent::Type::Wheel, 0, glm::vec3(0.0f, notches, 0.0f), Key::Count}); }
+void InputFeed::SetTouchScreen(bool touch) {
+    Feed({InputEvent::Type::TouchScreen, touch ? 1 : 0, glm::vec3(0.0f), Key::Count});
+}
+void InputFeed::PadButtonDown(PadButton b) { Feed({InputEvent::Type::PadDown, int(b), glm::vec3(0.0f), Key::Count}); }
+void InputFeed::PadButtonUp(PadButton b) { Feed({InputEvent::Type::PadUp, int(b), glm::vec3(0.0f), Key::Count}); }
 void InputFeed::SetSensors(bool accelerometer, bool gyroscope) {
     Feed({InputEvent::Type::Sensors, 0, glm::vec3(accelerometer ? 1.0f : 0.0f, gyroscope ? 1.0f : 0.0f, 0.0f), Key::Count});
 }

@@ -17,9 +17,17 @@ struct Touch {
 
 // Keys the game and the desktop build use; Back is Escape on desktop and Android's back key.
 enum class Key {
-    Back, Enter, Space, Left, Right, Up, Down, W, A, S, D, Q, E, F11, P, M, Tab,
+    Back, Enter, Space, Left, Right, Up, Down, W, A, S, D, Q, E, F11, P, M, Tab, Shift, C,
     Count
 };
+
+// A gamepad's buttons in the standard layout (A at the bottom of the four, Start on the right).
+// They act as keys: A is Enter, B and Back are the back key, Start is P (pause), Y is C (photo)
+// and the d-pad is the arrows.
+enum class PadButton { A, B, X, Y, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+
+// The key a gamepad button stands for, or Key::Count for none.
+Key KeyOfPadButton(PadButton b);
 
 // The input state of the current frame, filled by the platform (SDL events, or a replay, or a
 // test) at the start of each frame. The primary pointer is the first touch or the left mouse button.
@@ -49,6 +57,15 @@ public:
     // longer than 1 so a diagonal is as strong as a straight line; on-screen controls and
     // SetAxis values are not in it. Desktop players steer the on-screen controls with it.
     static glm::vec2 keyDirection();
+    // One step of menu navigation this frame (x right, y up): an arrow key or d-pad press, or the
+    // left stick pushed past half way (it must come back towards the centre before the next).
+    static glm::ivec2 navigation();
+    // Wheel notches this frame, positive away from the player.
+    static float scrollDelta();
+    // The device's screen takes touches (a phone): texts say "tap" there and name keys elsewhere.
+    static bool touchScreen();
+    // A mouse has reported a position (a hover is known); touch-only devices never set it.
+    static bool mousePresent();
 
     // Named virtual axes ("Horizontal", "Vertical" from keys and gamepad by default). A value
     // set by an on-screen control adds to the keys and the stick, clamped to -1..1.
@@ -77,6 +94,10 @@ public:
     static void SetScreenSize(glm::ivec2 size);
     static void SetGamepadConnected(bool connected);
     static void GamepadStick(glm::vec2 stick);   // left stick, -1..1, y up
+    static void Wheel(float notches);
+    static void SetTouchScreen(bool touch);
+    static void PadButtonDown(PadButton b);
+    static void PadButtonUp(PadButton b);
     // What the device has; desktop defaults to both, emulated from keys and the gamepad.
     static void SetSensors(bool accelerometer, bool gyroscope);
 };

@@ -15,9 +15,9 @@ namespace mt {
 
 // One input event as fed by a device, a replay or a test.
 struct InputEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Tilt, Screen, Gamepad, Stick, Sensors };
+    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Tilt, Screen, Gamepad, Stick, Sensors, Wheel, PadDown, PadUp, TouchScreen };
     Type type = Type::PointerMove;
-    int id = 0;                 // pointer id; Gamepad: connected 0/1
+    int id = 0;                 // pointer id; Gamepad: connected 0/1; PadDown/PadUp: the button
     glm::vec3 value{0.0f};      // pointer position, tilt, screen size, stick, sensors (accel, gyro)
     Key key = Key::Count;
 
@@ -27,6 +27,8 @@ struct InputEvent {
 };
 
 const char* KeyName(Key key);
+const char* PadButtonName(PadButton b);
+std::optional<PadButton> PadButtonFromName(std::string_view name);
 std::optional<Key> KeyFromName(std::string_view name);
 
 // Holds the frame's input state. Events queued through InputFeed apply at the next BeginFrame,
@@ -65,6 +67,10 @@ public:
     bool keysUp[int(Key::Count)] = {};
     std::optional<glm::vec3> tilt;   // a real sensor reading, when one arrived
     glm::vec2 stick{0.0f};
+    glm::ivec2 navigationStep{0};
+    float scroll = 0.0f;
+    bool mouseSeen = false;
+    bool touchScreen = false;
     bool gamepad = false;
     bool accelerometer = true, gyroscope = true;
     float gyroInterval = 0.0167f;
@@ -74,6 +80,9 @@ public:
 
 private:
     void Apply(const InputEvent& e);
+    void UpdateNavigation();
+
+    glm::ivec2 stickDirection_{0};
 
     std::vector<InputEvent> queue_;
     std::uint64_t frame_ = 0;

@@ -34,20 +34,25 @@ std::optional<Key> MapKey(SDL_Keycode k) {
         case SDLK_p: return Key::P;
         case SDLK_m: return Key::M;
         case SDLK_TAB: return Key::Tab;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return Key::Shift;
+        case SDLK_c: return Key::C;
         default: return std::nullopt;
     }
 }
 
-std::optional<Key> MapButton(Uint8 b) {
+std::optional<PadButton> MapButton(Uint8 b) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: return Key::Enter;
-        case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_BACK: return Key::Back;
-        case SDL_CONTROLLER_BUTTON_START: return Key::P;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
+        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
         default: return std::nullopt;
     }
 }
@@ -73,6 +78,9 @@ SdlInput::SdlInput() {
     // Without real sensors the desktop emulates tilt from keys and the stick, and says it has
     // both so tilt control can be chosen and played.
     if (accelerometer_) InputFeed::SetSensors(true, gyro);
+#ifdef __ANDROID__
+    InputFeed::SetTouchScreen(true);
+#endif
 }
 
 SdlInput::~SdlInput() {
@@ -88,6 +96,17 @@ void SdlInput::Poll() {
         // SDL reports m/s^2 with +z up out of a flat screen; the game wants g with (0, 0, -1) flat.
         InputFeed::Tilt(glm::vec3(-data[0], -data[1], -data[2]) / SDL_STANDARD_GRAVITY);
     }
+}
+
+void SdlInput::OpenController(int deviceIndex) {
+    controller_ = SDL_GameControllerOpen(deviceIndex);
+    if (!controller_) {
+        Log::Warning(std::string("Input: cannot open gamepad: ") + SDL_GetError());
+        return;
+    }
+    const char* name = SDL_GameControllerName(static_cast<SDL_GameController*>(controller_));
+    Log::Info(std::string("Input: gamepad ") + (name ? name : "(unnamed)"));
+    InputFeed::SetGamepadConnected(true);
 }
 
 void SdlInput::HandleEvent(const SDL_Event& e) {
@@ -132,14 +151,14 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             if (fingers_.empty()) nextFinger_ = 1;
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            const float y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -float(e.wheel.y) : float(e.wheel.y);
+            if (y != 0.0f) InputFeed::Wheel(y);
+            break;
+        }
         case SDL_CONTROLLERDEVICEADDED:
-            if (!controller_) {
-                controller_ = SDL_GameControllerOpen(e.cdevice.which);
-                if (controller_) {
-                    Log::Info(std::string("Input: gamepad ") + SDL_GameControllerName(static_cast<SDL_GameController*>(controller_)));
-                    InputFeed::SetGamepadConnected(true);
-                }
-            }
+            if (!controller_) OpenController(e.cdevice.which);
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (controller_ &&
@@ -148,7 +167,14 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
                 SDL_GameControllerClose(static_cast<SDL_GameController*>(controller_));
                 controller_ = nullptr;
                 stick_ = glm::vec2(0.0f);
-                InputFeed::SetGamepadConnected(false);
+                InputFeed::GamepadStick(stick_);
+                // Another pad still plugged in takes over; only the last one out disconnects.
+                for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i)
+                    if (SDL_IsGameController(i)) OpenController(i);
+                if (!controller_) {
+                    Log::Info("Input: gamepad unplugged");
+                    InputFeed::SetGamepadConnected(false);
+                }
             }
             break;
         case SDL_CONTROLLERAXISMOTION: {
@@ -164,9 +190,9 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
         }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (auto k = MapButton(e.cbutton.button)) {
-                if (e.type == SDL_CONTROLLERBUTTONDOWN) InputFeed::KeyDown(*k);
-                else InputFeed::KeyUp(*k);
+            if (auto pad = MapButton(e.cbutton.button)) {
+                if (e.type == SDL_CONTROLLERBUTTONDOWN) InputFeed::PadButtonDown(*pad);
+                else InputFeed::PadButtonUp(*pad);
             }
             break;
         default: break;

@@ -24,6 +24,7 @@ public:
     void SetScreenSize(glm::ivec2 size) { screen_ = size; }
 
 private:
+    void OpenController(int deviceIndex);
     glm::ivec2 screen_{1280, 720};
     std::map<std::int64_t, int> fingers_;
     int nextFinger_ = 1;

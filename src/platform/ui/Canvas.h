@@ -52,6 +52,13 @@ class GraphicRaycaster : public Component {
     MT_COMPONENT(GraphicRaycaster)
 };
 
+// A panel that, while shown, is the only thing the player can use: the pointer reaches nothing
+// drawn outside it and the keyboard and gamepad focus stays inside it. With several shown, the
+// one drawn last (on top) wins.
+class Modal : public Component {
+    MT_COMPONENT(Modal)
+};
+
 // The screen size the UI lays out for: the window's drawable size (headless: Screen's size).
 glm::vec2 UiScreenSize();
 

@@ -47,7 +47,10 @@ void Selectable::OnPointerUp(const PointerEventData&) {
 void Selectable::ApplyTint() {
     Graphic* g = targetGraphic.get();
     if (!g) return;
-    g->transitionTint = !IsInteractable() ? colors.disabledColor : pressed_ ? colors.pressedColor : colors.normalColor;
+    g->transitionTint = !IsInteractable() ? colors.disabledColor
+                        : pressed_        ? colors.pressedColor
+                        : hovered_        ? colors.highlightedColor
+                                          : colors.normalColor;
 }
 
 void Selectable::RemapReferences(const CloneMap& map) { targetGraphic = map.Remap(targetGraphic.get()); }
@@ -240,6 +243,16 @@ void Slider::OnPointerDown(const PointerEventData& e) {
 
 void Slider::OnDrag(const PointerEventData& e) {
     if (IsInteractable()) SetFromPointer(e.position);
+}
+
+bool Slider::OnMoveStep(glm::ivec2 step) {
+    const int axis = AxisOf(direction);
+    const int along = axis == 0 ? step.x : step.y;
+    if (along == 0 || !IsInteractable()) return false;
+    float amount = (max_ - min_) * 0.1f;
+    if (wholeNumbers) amount = std::max(1.0f, std::round(amount));
+    SetValue(value_ + (Reversed(direction) ? -1.0f : 1.0f) * float(along) * amount);
+    return true;
 }
 
 void Slider::RemapReferences(const CloneMap& map) {

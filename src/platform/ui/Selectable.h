@@ -14,20 +14,35 @@ class Text;
 // Colours a widget's target graphic takes as a tint over its own colour.
 struct ColorBlock {
     glm::vec4 normalColor{1.0f};
+    glm::vec4 highlightedColor{0.86f, 0.95f, 0.78f, 1.0f};   // under the mouse
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 };
 
 // Base of the widgets the player presses. A widget that is not interactable, or lies below a
 // CanvasGroup that is not, ignores the pointer.
+//
+// The UI module also moves a keyboard and gamepad focus between the shown widgets (see
+// UiModule): `navigable` widgets take it, and a panel's `mainAction` has it when it opens.
 class Selectable : public Behaviour {
 public:
     bool interactable = true;
     Handle<Graphic> targetGraphic;   // tinted by `colors`; the Graphic on the same object if unset
     ColorBlock colors;
+    // False for widgets whose keys belong to the scene (the map's markers, the steering in a level).
+    bool navigable = true;
+    bool mainAction = false;
 
     bool IsInteractable() const;
     bool pressed() const { return pressed_; }
+    bool hovered() const { return hovered_; }
+    bool focused() const { return focused_; }
+
+    // Enter, Space or the gamepad's A while focused. Buttons and toggles are pressed as a click
+    // presses them (the UI module sends the pointer events); this is for widgets that differ.
+    virtual bool SubmitsAsClick() const { return true; }
+    // An arrow step while focused; true when the widget used it (a slider's value).
+    virtual bool OnMoveStep(glm::ivec2) { return false; }
 
     void Awake() override;
     void LateUpdate() override;
@@ -43,7 +58,10 @@ protected:
     void ApplyTint();
 
 private:
+    friend class UiModule;
     bool pressed_ = false;
+    bool hovered_ = false;
+    bool focused_ = false;
 };
 
 class Button : public Selectable {
@@ -148,6 +166,9 @@ public:
     void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
     void RemapReferences(const CloneMap& map) override;
+    bool SubmitsAsClick() const override { return false; }
+    // Along its own axis: a tenth of the range per step (one whole number at least).
+    bool OnMoveStep(glm::ivec2 step) override;
 
 private:
     void Set(float v, bool sendCallback);

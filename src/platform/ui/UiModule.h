@@ -15,6 +15,11 @@ namespace mt::ui {
 
 class Canvas;
 class Graphic;
+class Selectable;
+class UiMesh;
+
+// The current engine's UiModule::pointerTaken(), false without a UI.
+bool PointerTakenByUi();
 
 // Runs the UI each frame: at the start of the frame it turns the pointer and the touches into
 // pointer events for the widgets, and in the Render phase it submits every canvas's triangles
@@ -25,6 +30,15 @@ class Graphic;
 // enabled Behaviour, and each of its enabled Behaviours gets the event. Up and click go to the
 // object that got the down; click only when the pointer is released over that same object.
 // Drag goes to it whenever the pointer moves while held.
+//
+// While a Modal panel is shown, only what lies inside the topmost one is hit or focused.
+//
+// Keyboard and gamepad: one navigable, interactable widget holds the focus. The arrows, the
+// d-pad and the left stick move it to the nearest widget in that direction (a focused slider
+// takes Left/Right as value steps), Tab and Shift+Tab go through them in reading order, and
+// Enter, Space or the gamepad's A press it. A panel starts on its `mainAction` (else on its first
+// widget) and, when it closes, the focus goes back to where it was before. The focus look (a
+// frame around the widget) shows once a key was used and hides again at the next pointer press.
 class UiModule : public EngineModule {
 public:
     // After input has been read (pointer events), before the renderer draws the overlay.
@@ -40,6 +54,18 @@ public:
     Graphic* Raycast(glm::vec2 screen) const;
     // The object a press at this point is delivered to, or nullptr.
     GameObject* PointerTarget(glm::vec2 screen) const;
+    // Whether the latest press went to a widget or was stopped by a modal panel: the world
+    // under the UI (map markers, a tap to start) must not take it too.
+    bool pointerTaken() const { return pointerTaken_; }
+
+    Selectable* focused() const { return focus_.get(); }
+    bool focusVisible() const { return focusVisible_; }
+    // Gives the focus to a widget (a scene that opens a panel by code may pick its widget).
+    void SetFocus(Selectable* s);
+    // Whether the player can reach the widget now: shown, interactable, not under a modal panel.
+    bool Reachable(const Selectable& s) const;
+    // Presses the widget as a tap in its middle would (a key shortcut, Enter on the focus).
+    void Press(Selectable& s);
 
     // The last Render's output.
     std::size_t lastBatchCount() const { return lastBatches_; }
@@ -52,11 +78,29 @@ private:
         float alpha;
         bool raycastable;
     };
-    void Collect(std::vector<Entry>& out) const;
+    struct Widget {
+        Selectable* selectable;
+        UiFrame frame;
+        bool usable;   // raycastable and not faded out
+    };
+    struct Collection {
+        std::vector<Entry> entries;
+        std::vector<Widget> widgets;
+        GameObject* modal = nullptr;   // the topmost shown Modal
+    };
+    void Collect(Collection& out) const;
     void CollectNode(GameObject& object, const UiFrame& parentFrame, bool isRoot, float alpha, bool raycastable,
-                     std::vector<Entry>& out) const;
+                     Collection& out) const;
     GameObject* ReceiverOf(const Graphic* graphic) const;
     void ProcessPointer(int id, glm::vec2 position, bool down, bool held, bool up);
+    void ProcessPointers();
+    bool HasModal() const;
+    void UpdateHover();
+    void Navigate();
+    std::vector<Widget> Focusable(const Collection& c) const;
+    Selectable* DefaultFocus(const std::vector<Widget>& widgets) const;
+    void Submit(Selectable& s, const UiFrame& frame);
+    void DrawFocus(UiMesh& mesh, const Collection& c) const;
 
     struct PointerState {
         Handle<GameObject> target;
@@ -65,6 +109,19 @@ private:
     };
     std::vector<Handle<Canvas>> canvases_;
     std::map<int, PointerState> pointers_;
+    bool pointerTaken_ = false;
+    Handle<Selectable> hover_;
+    Handle<Selectable> focus_;
+    bool focusVisible_ = false;
+    // The panel the focus is in (empty: the screen itself) and where it was in panels left.
+    Handle<GameObject> scope_;
+    bool scopeIsRoot_ = true;
+    struct Remembered {
+        Handle<GameObject> scope;   // empty for the screen itself
+        bool root;
+        Handle<Selectable> focus;
+    };
+    std::vector<Remembered> remembered_;
     std::size_t lastBatches_ = 0, lastVertices_ = 0, lastEntries_ = 0;
 };
 
