@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/BuiltInEnglish.h"
 #include "core/LanguageCodes.h"
+#include "core/LanguageResource.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Device.h"
 #include "platform/services/Files.h"
@@ -102,6 +103,11 @@ std::map<int, std::string> EnglishTable() {
 }
 
 }  // namespace
+
+std::optional<std::map<int, std::string>> ParseLanguageResource(std::string_view text, const std::string& path,
+                                                                 std::string& error) {
+    return ParseTable(text, path, error);
+}
 
 std::string LanguageCodeFor(SystemLanguage language) {
     switch (language) {

@@ -1,4 +1,4 @@
-#include "ObjectStreamFuzzTarget.h"
+#include "FuzzTargets.h"
 
 #include <cstdio>
 #include <cstdlib>

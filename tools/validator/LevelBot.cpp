@@ -30,6 +30,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
+#include "platform/input/InputRecording.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -305,7 +306,8 @@ void AddTriggerZones(Grid& grid, GameObject& object, float margin, float penalty
 
 class Bot {
 public:
-    Bot(Engine& engine, const BotOptions& options) : engine_(engine), options_(options) {}
+    Bot(Engine& engine, const BotOptions& options, InputRecorder* recorder)
+        : engine_(engine), options_(options), recorder_(recorder) {}
 
     LevelRun Run(int level) {
         run_.level = level;
@@ -317,6 +319,7 @@ public:
 
 private:
     void Frame() {
+        if (recorder_) recorder_->FrameDuration(frames_++, options_.frameSeconds);
         engine_.Frame(options_.frameSeconds);
         if (playing_) Record();
     }
@@ -799,6 +802,8 @@ private:
 
     Engine& engine_;
     BotOptions options_;
+    InputRecorder* recorder_ = nullptr;
+    std::uint64_t frames_ = 0;
     LevelRun run_;
     GameManager* gm_ = nullptr;
     GameObject* player_ = nullptr;
@@ -828,10 +833,20 @@ private:
 
 LevelRun PlayLevel(int level, const BotOptions& options) {
     GameManager::ResetStaticsForTests();
-    Random::InitState(std::uint64_t(1000 + level));
+    const std::uint64_t seed = std::uint64_t(1000 + level);
+    Random::InitState(seed);
     LevelRun run;
     {
         Engine engine;
+        InputRecorder recorder;
+        if (!options.record.empty()) {
+            if (!recorder.Open(options.record, seed)) {
+                run.level = level;
+                run.failure = "cannot write " + options.record;
+                return run;
+            }
+            recorder.Attach(engine.Module<InputModule>());
+        }
         engine.Module<InputModule>();
         engine.SetService<ISettingsStore>(std::make_shared<MemorySettingsStore>());
         engine.SetService<IWebService>(std::make_shared<OfflineWeb>());
@@ -840,7 +855,7 @@ LevelRun PlayLevel(int level, const BotOptions& options) {
         InputFeed::SetScreenSize(kScreen);
         RegisterGameScenes();
         DirectStart::level = level;
-        Bot bot(engine, options);
+        Bot bot(engine, options, options.record.empty() ? nullptr : &recorder);
         run = bot.Run(level);
         engine.Quit();
     }

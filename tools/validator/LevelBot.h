@@ -57,6 +57,7 @@ struct BotOptions {
     float frameSeconds = 0.04f;   // fixed frame length; physics steps stay at 0.02 s
     float timeLimit = 400.0f;     // game seconds of play before the level counts as lost
     bool verbose = false;
+    std::string record;           // when set, the bot's input and frame lengths go to this recording
 };
 
 // Builds level `level` in the game's "Level" scene on a fresh engine and plays it through the

@@ -3,6 +3,7 @@
 //
 //   mossytrail-validate [--assets DIR] [--levels 1-50|3,7,9] [--frame SECONDS] [--time-limit SECONDS] [--verbose]
 //                       [--chapters 1,6,12,...] [--sheet FILE.png] [--plot FILE.png] [--rising]
+//                       [--record FILE]     the input of the (last) level played, for the game's --replay
 //
 // Each level also gets a difficulty figure (time / 10 + hazards passed + 3 per enemy whose route
 // comes within 3 m of the path + health lost / 10). --chapters names the first level of each chapter; --sheet draws every level from
@@ -45,7 +46,8 @@ bool ParseLevels(const std::string& text, std::vector<int>& out) {
 
 int Usage() {
     std::fputs("usage: mossytrail-validate [--assets DIR] [--levels 1-50|3,7] [--frame SECONDS] "
-               "[--time-limit SECONDS] [--verbose] [--chapters 1,6,...] [--sheet FILE] [--plot FILE] [--rising]\n",
+               "[--time-limit SECONDS] [--verbose] [--chapters 1,6,...] [--sheet FILE] [--plot FILE] [--rising]\n"
+               "       [--record FILE]\n",
                stderr);
     return 2;
 }
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
         } else if (a == "--sheet" && more) sheet = argv[++i];
         else if (a == "--plot" && more) plot = argv[++i];
         else if (a == "--rising") rising = true;
+        else if (a == "--record" && more) options.record = argv[++i];
         else return Usage();
     }
     if (options.frameSeconds < 0.005f || options.frameSeconds > 0.2f || options.timeLimit <= 0.0f) return Usage();

@@ -1,7 +1,9 @@
 #include "InputRecording.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 #include "../engine/Log.h"
@@ -88,9 +90,15 @@ InputRecording InputRecording::Parse(const std::string& text) {
             continue;
         }
         char* end = nullptr;
+        errno = 0;
         unsigned long long frame = std::strtoull(head.c_str(), &end, 10);
         if (head.empty() || *end != '\0' || head[0] == '-') {
             skip("no frame number");
+            continue;
+        }
+        // frameCount() is one past the last frame, so the last value must stay free.
+        if (errno == ERANGE || frame >= std::numeric_limits<std::uint64_t>::max()) {
+            skip("frame number out of range");
             continue;
         }
         std::string rest;

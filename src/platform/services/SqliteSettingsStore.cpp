@@ -405,6 +405,8 @@ bool SqliteSettingsStore::Save() {
         Log::Error("Settings store " + path_ + ": saving failed (" + why + "); the changes stay in memory");
         return false;
     }
+    // Written once the commit is on disk: what was saved before a crash can be told from the log.
+    Log::Info("Settings store: " + std::to_string(dirty_.size()) + " change(s) saved");
     dirty_.clear();
     clearAll_ = false;
     return true;

@@ -148,6 +148,8 @@ TEST(InputRecordingTest, HandWrittenFileParsesAndSkipsDamagedLines) {
         "x up 0 1 1\n"
         "5 jump\n"
         "7 dt -1\n"
+        "18446744073709551615 up 0 1 1\n"
+        "99999999999999999999 dt 0.1\n"
         "9 up 0 650 360\n");
     ASSERT_TRUE(r.seed);
     EXPECT_EQ(*r.seed, 42u);
@@ -155,8 +157,11 @@ TEST(InputRecordingTest, HandWrittenFileParsesAndSkipsDamagedLines) {
     EXPECT_EQ(r.DurationOf(1, 0.5f), 0.5f);
     EXPECT_EQ(r.events.at(3).size(), 2u);
     EXPECT_EQ(r.frameCount(), 10u);
-    EXPECT_EQ(r.skippedLines, 3);
+    EXPECT_EQ(r.skippedLines, 5);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Input recording: line 7 skipped (no frame number): x up 0 1 1"));
+    // A frame past the counter's range would make the recording end before it starts.
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "Input recording: line 10 skipped (frame number out of range): 18446744073709551615 up 0 1 1"));
 }
 
 // What a frame's input looked like, for comparing a run with its replay.
