@@ -26,7 +26,7 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* AppUsage() {
     return "usage: mossytrail [--headless] [--frames N] [--frame-time SECONDS] [--seed N] [--scene NAME] [--level N]\n"
            "                  [--screenshot FILE.png] [--record FILE] [--replay FILE] [--input-script FILE]\n"
-           "                  [--state-out FILE] [--no-vsync] [--version]\n"
+           "                  [--state-out FILE] [--no-vsync] [--version] [--stats] [--stats-fenced]\n"
            "  --headless         no window and no GPU; fixed frame durations\n"
            "  --frames N         stop after N frames (a replay stops at its end)\n"
            "  --scene NAME       start in MainMenu (default), Map, Comics, Level, GameOver or Demo\n"
@@ -36,6 +36,9 @@ const char* AppUsage() {
            "  --replay FILE      play a recording back instead of the devices (same seed, same durations)\n"
            "  --input-script FILE  feed a recording's events as if from the devices, with live timing\n"
            "  --state-out FILE   write the scene's objects and UI state at the end\n"
+           "  --stats            print fps, frame-time median/95th/99th and the time of each stage once a\n"
+           "                     second and for the whole run at exit (F3 switches it in the window)\n"
+           "  --stats-fenced     --stats, waiting for the GPU around each render pass so pass times are real\n"
            "  F11 switches fullscreen; without a display use --headless or SDL_VIDEODRIVER=offscreen\n";
 }
 
@@ -101,6 +104,10 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             o.stateOut = *v;
         } else if (a == "--no-vsync") {
             o.vsync = false;
+        } else if (a == "--stats") {
+            o.stats = true;
+        } else if (a == "--stats-fenced") {
+            o.stats = o.statsFenced = true;
         } else {
             error = "unknown option " + a;
             return std::nullopt;

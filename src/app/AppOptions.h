@@ -19,6 +19,8 @@ struct AppOptions {
     std::string inputScript;         // events fed as if from the devices (bots, tests)
     std::string stateOut;            // the scene's state as text, written at the end
     bool vsync = true;
+    bool stats = false;              // print fps, frame-time percentiles and stages every second
+    bool statsFenced = false;        // ... with each render pass waited for, so its time is real
     bool help = false;
     bool version = false;
 };

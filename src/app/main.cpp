@@ -46,6 +46,39 @@ public:
     }
 };
 
+// --stats: every frame's wall time and stages; a line each second and one for the whole run.
+class StatsReport {
+public:
+    explicit StatsReport(bool on) : on_(on) {}
+    void Toggle() {
+        on_ = !on_;
+        second_.Clear();
+        secondMs_ = 0.0;
+        mt::Log::Info(on_ ? "Stats on (F3 switches them off)" : "Stats off");
+    }
+    bool on() const { return on_; }
+    void Frame(double ms, const mt::FrameProfile& profile) {
+        if (!on_) return;
+        second_.Add(ms, profile);
+        whole_.Add(ms, profile);
+        secondMs_ += ms;
+        if (secondMs_ >= 1000.0) {
+            std::printf("stats: %s\n", second_.Summary().c_str());
+            std::fflush(stdout);
+            second_.Clear();
+            secondMs_ = 0.0;
+        }
+    }
+    void Finish() const {
+        if (whole_.frames()) std::printf("stats (whole run): %s\n", whole_.Summary().c_str());
+    }
+
+private:
+    bool on_;
+    mt::FrameStats second_, whole_;
+    double secondMs_ = 0.0;
+};
+
 // Where a run's input and frame durations come from, and where they are recorded.
 struct Session {
     std::optional<mt::InputRecording> replay;
@@ -100,6 +133,8 @@ int RunWindowed(mt::Engine& engine, mt::InputModule& input, Session& session, co
     mt::InputFeed::SetScreenSize(size);
 
     int frames = FrameBudget(options, session, options.screenshot.empty() ? -1 : 60);
+    StatsReport stats(options.stats);
+    engine.profile().fencedPasses = options.statsFenced;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (int i = 0; (frames < 0 || i < frames) && !engine.quitRequested(); ++i) {
@@ -113,8 +148,11 @@ int RunWindowed(mt::Engine& engine, mt::InputModule& input, Session& session, co
         }
         auto t = Clock::now();
         float dt = i == 0 ? options.frameSeconds : std::chrono::duration<float>(t - last).count();
+        // The first frame's time is the scene build, not a frame.
+        if (i > 0) stats.Frame(std::chrono::duration<double, std::milli>(t - last).count(), engine.profile());
         last = t;
         session.Frame(engine, input, std::uint64_t(i), std::clamp(dt, 0.0f, 0.25f));
+        if (mt::Input::GetKeyDown(mt::Key::F3)) stats.Toggle();
         if (!options.screenshot.empty() && i == frames - 1) {
             mt::Image shot = renderer.ReadScreen();
             if (mt::Png::Write(options.screenshot, shot))
@@ -124,6 +162,7 @@ int RunWindowed(mt::Engine& engine, mt::InputModule& input, Session& session, co
         window.SwapBuffers();
     }
     window.SetEventListener(nullptr);
+    stats.Finish();
     return 0;
 }
 

@@ -98,27 +98,50 @@ void Engine::Frame(float unscaledDeltaTime) {
     t.time += t.deltaTime;
     ++t.frameCount;
 
-    MT_FOR_MODULES(BeginFrame());
-    RunStarts();
-
-    t.accumulator += t.deltaTime;
-    while (t.accumulator + kStepEpsilon >= t.fixedDeltaTime) {
-        t.accumulator -= t.fixedDeltaTime;
-        t.fixedTime += t.fixedDeltaTime;
-        t.inFixedStep = true;
-        ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
-        MT_FOR_MODULES(FixedStep(t.fixedDeltaTime));
-        ++physicsSteps_;
-        ResumeSequences(WaitState::Kind::PhysicsStep);
-        t.inFixedStep = false;
+    using Stage = FrameProfile::Stage;
+    profile_.BeginFrame();
+    {
+        StageTimer timer(profile_, Stage::Input);
+        MT_FOR_MODULES(BeginFrame());
     }
-    if (t.accumulator < 0) t.accumulator = 0;
+    {
+        StageTimer timer(profile_, Stage::Update);
+        RunStarts();
+    }
 
-    ForEachBehaviour([](Behaviour& b) { b.Update(); });
-    ResumeSequences(WaitState::Kind::NextFrame);
-    MT_FOR_MODULES(AfterUpdate());
-    ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
-    MT_FOR_MODULES(Render());
+    {
+        StageTimer timer(profile_, Stage::FixedSteps);
+        t.accumulator += t.deltaTime;
+        while (t.accumulator + kStepEpsilon >= t.fixedDeltaTime) {
+            t.accumulator -= t.fixedDeltaTime;
+            t.fixedTime += t.fixedDeltaTime;
+            t.inFixedStep = true;
+            ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+            MT_FOR_MODULES(FixedStep(t.fixedDeltaTime));
+            ++physicsSteps_;
+            ResumeSequences(WaitState::Kind::PhysicsStep);
+            t.inFixedStep = false;
+        }
+        if (t.accumulator < 0) t.accumulator = 0;
+    }
+
+    {
+        StageTimer timer(profile_, Stage::Update);
+        ForEachBehaviour([](Behaviour& b) { b.Update(); });
+        ResumeSequences(WaitState::Kind::NextFrame);
+    }
+    {
+        StageTimer timer(profile_, Stage::Animation);
+        MT_FOR_MODULES(AfterUpdate());
+    }
+    {
+        StageTimer timer(profile_, Stage::Update);
+        ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    }
+    {
+        StageTimer timer(profile_, Stage::Render);
+        MT_FOR_MODULES(Render());
+    }
 
     ResumeSequences(WaitState::Kind::EndOfFrame);
     ProcessDestroys(true);

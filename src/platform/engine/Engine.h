@@ -5,6 +5,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "FrameProfile.h"
 #include "Handle.h"
 #include "SceneManager.h"
 #include "Sequence.h"
@@ -51,6 +52,8 @@ public:
 
     TimeState& time() { return time_; }
     std::uint64_t physicsStepCount() const { return physicsSteps_; }
+    // Where the last frame's time went (for --stats).
+    FrameProfile& profile() { return profile_; }
 
     // The scene objects are created in: the scene being built, else the current scene.
     Scene& activeScene();
@@ -129,6 +132,7 @@ private:
 
     TimeState time_;
     std::uint64_t physicsSteps_ = 0;
+    FrameProfile profile_;
     bool inFrame_ = false;
     bool quitRequested_ = false;
 

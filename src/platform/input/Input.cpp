@@ -21,7 +21,7 @@ void Feed(const InputEvent& e) {
 }
 
 const char* const kKeyNames[] = {"Back", "Enter", "Space", "Left", "Right", "Up", "Down", "W", "A",
-                                 "S",    "D",     "Q",     "E",    "F11",   "P",  "M",    "Tab", "Shift", "C"};
+                                 "S",    "D",     "Q",     "E",    "F11",   "P",  "M",    "Tab", "Shift", "C", "F3"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == std::size_t(Key::Count));
 
 float KeyAxis(const InputModule& s, Key neg1, Key neg2, Key pos1, Key pos2) {

@@ -17,7 +17,7 @@ struct Touch {
 
 // Keys the game and the desktop build use; Back is Escape on desktop and Android's back key.
 enum class Key {
-    Back, Enter, Space, Left, Right, Up, Down, W, A, S, D, Q, E, F11, P, M, Tab, Shift, C,
+    Back, Enter, Space, Left, Right, Up, Down, W, A, S, D, Q, E, F11, P, M, Tab, Shift, C, F3,
     Count
 };
 

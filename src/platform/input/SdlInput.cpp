@@ -37,6 +37,7 @@ std::optional<Key> MapKey(SDL_Keycode k) {
         case SDLK_LSHIFT:
         case SDLK_RSHIFT: return Key::Shift;
         case SDLK_c: return Key::C;
+        case SDLK_F3: return Key::F3;
         default: return std::nullopt;
     }
 }

@@ -9,6 +9,8 @@
 
 namespace mt {
 
+class MeshRenderer;
+
 // Anything the cameras draw. Holds the materials; the world bounds come from the subclass.
 // Enabled renderers on active objects register themselves, so the renderer never walks scenes.
 class Renderer : public Component {
@@ -29,6 +31,8 @@ public:
     std::vector<Material*> materials();   // own copies, like material()
 
     virtual Bounds bounds() const = 0;    // world space
+    // The renderer asks every renderer each frame; a virtual call is cheaper than a cast.
+    virtual const MeshRenderer* asMeshRenderer() const { return nullptr; }
     bool castShadows = true;
     bool receiveShadows = true;
 
@@ -63,6 +67,7 @@ public:
     }
 
     Bounds bounds() const override;
+    const MeshRenderer* asMeshRenderer() const override { return this; }
     // The mesh's local bounds; empty box when there is no mesh.
     Bounds localBounds() const;
 

@@ -6,7 +6,9 @@ namespace mt {
 
 namespace {
 
-const char* kLitVertex = R"(#version 300 es
+// The lit program is written once; each feature set compiles to its own variant (LitVariant), so
+// a switched-off feature costs nothing per pixel instead of running both sides of a branch.
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -17,82 +19,121 @@ layout(location = 8) in mat3 aNormalMatrix;
 
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
-uniform float uLinearVertexColor;
 
+// The depth pre-pass computes the position the same way; both must land on the same depth.
+invariant gl_Position;
+#ifdef LIT
 out vec3 vNormal;
+#endif
+#ifdef VERTEX_COLOR
 out vec4 vColor;
+#endif
+#ifdef TEXTURE
 out vec2 vUV;
+#endif
+#ifdef FOG
 out vec3 vWorld;
+#endif
+#ifdef SHADOWS
 out vec4 vShadow;
+#endif
 
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+#ifdef LIT
     vNormal = aNormalMatrix * aNormal;
+#endif
+#ifdef LINEAR_VERTEX_COLOR
     // Per vertex, not per pixel: pow is dear on a software rasteriser.
-    vColor = uLinearVertexColor > 0.5 ? vec4(pow(max(aColor.rgb, vec3(0.0)), vec3(1.0 / 2.2)), aColor.a) : aColor;
+    vColor = vec4(pow(max(aColor.rgb, vec3(0.0)), vec3(1.0 / 2.2)), aColor.a);
+#elif defined(VERTEX_COLOR)
+    vColor = aColor;
+#endif
+#ifdef TEXTURE
     vUV = aUV;
+#endif
+#ifdef FOG
+    vWorld = world.xyz;
+#endif
+#ifdef SHADOWS
     vShadow = uShadowMatrix * world;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* kLitFragment = R"(#version 300 es
+const char* kLitFragment = R"(
 precision mediump float;
 precision mediump sampler2DShadow;
 
+#ifdef LIT
 in vec3 vNormal;
+#endif
+#ifdef VERTEX_COLOR
 in vec4 vColor;
+#endif
+#ifdef TEXTURE
 in vec2 vUV;
+#endif
+#ifdef FOG
 in vec3 vWorld;
+#endif
+#ifdef SHADOWS
 in vec4 vShadow;
+#endif
 
 uniform vec4 uColor;
 uniform float uAlpha;
 uniform sampler2D uTexture;
-uniform float uUseTexture;
-uniform float uUseVertexColor;
-uniform float uLit;
 uniform vec3 uLightDirection;   // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
-uniform vec3 uFog;              // start, end, on (0 or 1)
+uniform vec2 uFog;              // start, end
 uniform vec3 uFogColor;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowStrength;  // 0: no shadow map
+uniform float uShadowStrength;
 uniform float uShadowTexel;
 
 out vec4 fragColor;
 
+#ifdef SHADOWS
 float ShadowFactor(float ndotl) {
     vec3 p = vShadow.xyz / vShadow.w;
     // Surfaces turned away from the light need more bias against self-shadowing stripes.
     p.z -= mix(0.0012, 0.0002, ndotl);
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z));
-    return mix(1.0, lit / 9.0, uShadowStrength);
+    // Four filtered taps half a texel apart cover the same 3x3 texels as nine point taps.
+    float h = 0.5 * uShadowTexel;
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-h, -h), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(h, -h), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-h, h), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(h, h), p.z));
+    return mix(1.0, lit * 0.25, uShadowStrength);
 }
+#endif
 
 void main() {
-    vec4 base = uColor * mix(vec4(1.0), vColor, uUseVertexColor);
-    if (uUseTexture > 0.5) base *= texture(uTexture, vUV);
+    vec4 base = uColor;
+#ifdef VERTEX_COLOR
+    base *= vColor;
+#endif
+#ifdef TEXTURE
+    base *= texture(uTexture, vUV);
+#endif
     vec3 rgb = base.rgb;
-    if (uLit > 0.5) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float diffuse = max(dot(n, -uLightDirection), 0.0);
-        if (uShadowStrength > 0.0 && diffuse > 0.0) diffuse *= ShadowFactor(diffuse);
-        rgb = base.rgb * (uAmbient + uLightColor * diffuse);
-        if (uFog.z > 0.5) {
-            float d = distance(vWorld, uCameraPosition);
-            float f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-            rgb = mix(uFogColor, rgb, f);
-        }
-    }
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+#ifdef SHADOWS
+    if (diffuse > 0.0) diffuse *= ShadowFactor(diffuse);
+#endif
+    rgb = base.rgb * (uAmbient + uLightColor * diffuse);
+#ifdef FOG
+    float d = distance(vWorld, uCameraPosition);
+    float f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    rgb = mix(uFogColor, rgb, f);
+#endif
+#endif
     fragColor = vec4(rgb, base.a * uAlpha);
 }
 )";
@@ -101,8 +142,10 @@ const char* kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in mat4 aModel;
 uniform mat4 uViewProjection;
+invariant gl_Position;
 void main() {
-    gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
 }
 )";
 
@@ -189,14 +232,43 @@ void main() {
 
 }  // namespace
 
+unsigned NormalizedLitFeatures(unsigned features) {
+    features &= kLitAllFeatures;
+    if (!(features & kLitVertexColor)) features &= ~kLitLinearVertexColor;
+    if (!(features & kLitLighting)) features &= ~(kLitShadows | kLitFog);
+    return features;
+}
+
+std::string LitVariantName(unsigned features) {
+    features = NormalizedLitFeatures(features);
+    static const char* const names[] = {"texture", "vertexcolor", "linear", "lighting", "shadows", "fog"};
+    std::string name = "lit";
+    for (unsigned i = 0; i < 6; ++i)
+        if (features & (1u << i)) name += std::string("+") + names[i];
+    return name;
+}
+
+ShaderSource LitVariant(unsigned features) {
+    features = NormalizedLitFeatures(features);
+    static const char* const defines[] = {"TEXTURE", "VERTEX_COLOR", "LINEAR_VERTEX_COLOR", "LIT", "SHADOWS", "FOG"};
+    std::string head = "#version 300 es\n";
+    for (unsigned i = 0; i < 6; ++i)
+        if (features & (1u << i)) head += std::string("#define ") + defines[i] + "\n";
+    return {LitVariantName(features), head + kLitVertex, head + kLitFragment};
+}
+
 const std::vector<ShaderSource>& ShaderSources() {
-    static const std::vector<ShaderSource> all = {
-        {"lit", kLitVertex, kLitFragment},
+    static const std::vector<ShaderSource> all = [] {
+        std::vector<ShaderSource> list = {
         {"shadow", kShadowVertex, kShadowFragment},
         {"blit", kFullscreenVertex, kBlitFragment},
         {"blur", kFullscreenVertex, kBlurFragment},
         {"overlay", kOverlayVertex, kOverlayFragment},
-    };
+        };
+        for (unsigned f = 0; f <= kLitAllFeatures; ++f)
+            if (NormalizedLitFeatures(f) == f) list.push_back(LitVariant(f));
+        return list;
+    }();
     return all;
 }
 

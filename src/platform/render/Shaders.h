@@ -12,7 +12,23 @@ struct ShaderSource {
     std::string fragment;
 };
 
+// Every program, each variant of the lit one included.
 const std::vector<ShaderSource>& ShaderSources();
 const ShaderSource& FindShader(const std::string& name);
+
+// What a lit variant does; the renderer picks one per material and frame.
+enum LitFeature : unsigned {
+    kLitTexture = 1,
+    kLitVertexColor = 2,
+    kLitLinearVertexColor = 4,   // vertex colours stored linear (glTF), converted per vertex
+    kLitLighting = 8,            // without it: colour as is, no light, shadow or fog
+    kLitShadows = 16,
+    kLitFog = 32,
+    kLitAllFeatures = 63,
+};
+// Drops features that mean nothing without another (fog without lighting, ...).
+unsigned NormalizedLitFeatures(unsigned features);
+std::string LitVariantName(unsigned features);   // "lit+texture+lighting+fog"
+ShaderSource LitVariant(unsigned features);
 
 }  // namespace mt

@@ -1,0 +1,187 @@
+#include "GpuCache.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../engine/Log.h"
+#include "Mesh.h"
+#include "RenderTexture.h"
+#include "Texture.h"
+
+namespace mt {
+
+GpuMesh::~GpuMesh() {
+    if (ibo) glDeleteBuffers(1, &ibo);
+    if (vbo) glDeleteBuffers(1, &vbo);
+    if (vao) glDeleteVertexArrays(1, &vao);
+}
+
+GpuTexture::~GpuTexture() {
+    if (id) glDeleteTextures(1, &id);
+}
+
+void GpuTarget::Release() {
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    if (color) glDeleteTextures(1, &color);
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    fbo = color = depth = 0;
+}
+
+bool GpuTarget::Ensure(int w, int h, bool withDepth) {
+    if (fbo && w == width && h == height && withDepth == hasDepth) return true;
+    Release();
+    width = w;
+    height = h;
+    hasDepth = withDepth;
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    if (withDepth) {
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete) Log::Error("GLRenderer: render target " + std::to_string(w) + "x" + std::to_string(h) + " incomplete");
+    return complete;
+}
+
+GpuMesh* GpuCache::Mesh(const std::shared_ptr<mt::Mesh>& mesh) {
+    auto& slot = meshes_[mesh.get()];
+    if (slot && slot->owner.lock() != mesh) slot.reset();   // address reused by a new mesh
+    if (!slot) {
+        slot = std::make_unique<GpuMesh>();
+        slot->owner = mesh;
+        glGenVertexArrays(1, &slot->vao);
+        glGenBuffers(1, &slot->vbo);
+        glGenBuffers(1, &slot->ibo);
+        glBindVertexArray(slot->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
+        const GLsizei stride = 12 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+        for (GLuint a = kModelAttribute; a < kModelAttribute + 7; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    }
+    if (slot->revision != mesh->revision()) {
+        const auto& v = mesh->vertices();
+        const auto* n = &mesh->normals();
+        mt::Mesh withNormals;
+        if (n->size() != v.size()) {   // no normals given: smooth ones for the upload
+            withNormals.SetVertices(v);
+            withNormals.SetTriangles(mesh->triangles());
+            withNormals.RecalculateNormals();
+            n = &withNormals.normals();
+        }
+        const auto& c = mesh->colors();
+        const auto& t = mesh->uv();
+        std::vector<float> data(v.size() * 12);
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            float* d = &data[i * 12];
+            glm::vec4 col = i < c.size() ? c[i] : glm::vec4(1.0f);
+            glm::vec2 uv = i < t.size() ? t[i] : glm::vec2(0.0f);
+            glm::vec3 nn = (*n)[i];
+            float vals[12] = {v[i].x, v[i].y, v[i].z, nn.x, nn.y, nn.z, col.r, col.g, col.b, col.a, uv.x, uv.y};
+            std::copy(vals, vals + 12, d);
+        }
+        glBindVertexArray(slot->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        const auto& idx = mesh->triangles();
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data(),
+                     GL_STATIC_DRAW);
+        slot->count = GLsizei(idx.size());
+        slot->revision = mesh->revision();
+    }
+    return slot.get();
+}
+
+GpuTarget* GpuCache::Target(const std::shared_ptr<Texture>& rt) {
+    auto& slot = targets_[rt.get()];
+    if (slot && slot->owner.lock() != rt) slot.reset();
+    if (!slot) {
+        slot = std::make_unique<GpuTarget>();
+        slot->owner = rt;
+    }
+    bool depth = true;
+    if (auto* r = dynamic_cast<RenderTexture*>(rt.get())) depth = r->depthBits() > 0;
+    slot->Ensure(rt->width(), rt->height(), depth);
+    return slot.get();
+}
+
+GpuTarget* GpuCache::FindTarget(const Texture* rt) {
+    auto it = targets_.find(rt);
+    return it == targets_.end() ? nullptr : it->second.get();
+}
+
+GLuint GpuCache::TextureId(const std::shared_ptr<Texture>& tex) {
+    if (!tex) return 0;
+    if (tex->isRenderTarget()) return Target(tex)->color;
+    auto& slot = textures_[tex.get()];
+    if (slot && slot->owner.lock() != tex) slot.reset();
+    if (!slot) {
+        slot = std::make_unique<GpuTexture>();
+        slot->owner = tex;
+        glGenTextures(1, &slot->id);
+    }
+    if (slot->revision != tex->revision()) {
+        glBindTexture(GL_TEXTURE_2D, slot->id);
+        // Rows go up bottom first, so v = 0 is the image's bottom row.
+        int w = tex->width(), h = tex->height();
+        std::vector<std::uint8_t> flipped(tex->pixels().size());
+        for (int y = 0; y < h; ++y)
+            std::copy_n(&tex->pixels()[std::size_t(h - 1 - y) * w * 4], std::size_t(w) * 4,
+                        &flipped[std::size_t(y) * w * 4]);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (slot->width == w && slot->height == h)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+        slot->width = w;
+        slot->height = h;
+        GLint filter = tex->linearFilter ? GL_LINEAR : GL_NEAREST;
+        GLint wrap = tex->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        slot->revision = tex->revision();
+    }
+    return slot->id;
+}
+
+void GpuCache::Sweep() {
+    auto sweep = [](auto& map) {
+        for (auto it = map.begin(); it != map.end();)
+            it = it->second->owner.expired() ? map.erase(it) : std::next(it);
+    };
+    sweep(meshes_);
+    sweep(textures_);
+    sweep(targets_);
+}
+
+void GpuCache::Clear() {
+    meshes_.clear();
+    textures_.clear();
+    targets_.clear();
+}
+
+}  // namespace mt

@@ -1,0 +1,62 @@
+#pragma once
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+namespace mt {
+
+class Mesh;
+class Texture;
+
+struct GpuMesh {
+    std::weak_ptr<Mesh> owner;
+    std::uint64_t revision = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    ~GpuMesh();
+};
+
+struct GpuTexture {
+    std::weak_ptr<Texture> owner;
+    std::uint64_t revision = 0;
+    GLuint id = 0;
+    int width = 0, height = 0;
+    ~GpuTexture();
+};
+
+// A framebuffer with a colour texture and an optional depth buffer.
+struct GpuTarget {
+    std::weak_ptr<Texture> owner;
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    bool hasDepth = false;
+    ~GpuTarget() { Release(); }
+    void Release();
+    bool Ensure(int w, int h, bool withDepth);
+};
+
+// Instance attributes: the model matrix (4 columns) then the normal matrix (3 columns).
+constexpr GLuint kModelAttribute = 4;
+constexpr int kInstanceFloats = 16 + 9;
+
+// The GPU copies of meshes, textures and render targets, made on first use, refreshed when their
+// revision changes and dropped once nobody holds the CPU side.
+class GpuCache {
+public:
+    GpuMesh* Mesh(const std::shared_ptr<mt::Mesh>& mesh);
+    GpuTarget* Target(const std::shared_ptr<Texture>& rt);
+    // The texture's id; 0 for none (materials without a texture use a variant that never samples).
+    GLuint TextureId(const std::shared_ptr<Texture>& tex);
+    GpuTarget* FindTarget(const Texture* rt);
+    void Sweep();
+    void Clear();
+
+private:
+    std::unordered_map<const mt::Mesh*, std::unique_ptr<GpuMesh>> meshes_;
+    std::unordered_map<const Texture*, std::unique_ptr<GpuTexture>> textures_;
+    std::unordered_map<const Texture*, std::unique_ptr<GpuTarget>> targets_;
+};
+
+}  // namespace mt

@@ -1,0 +1,96 @@
+#include "PostEffects.h"
+
+#include <algorithm>
+
+#include "../engine/Engine.h"
+#include "BlurEffect.h"
+#include "Camera.h"
+#include "GlProgram.h"
+#include "Shaders.h"
+
+namespace mt {
+
+PostEffects::PostEffects() {
+    blit_ = LinkProgram(FindShader("blit"));
+    blur_ = LinkProgram(FindShader("blur"));
+    auto loc = [](GLuint p, const char* n) { return p ? glGetUniformLocation(p, n) : -1; };
+    blitTexture_ = loc(blit_, "uTexture");
+    blitFlip_ = loc(blit_, "uFlipY");
+    blurTexture_ = loc(blur_, "uTexture");
+    blurStep_ = loc(blur_, "uStep");
+    blurFlip_ = loc(blur_, "uFlipY");
+    glGenVertexArrays(1, &emptyVao_);
+}
+
+PostEffects::~PostEffects() {
+    for (GLuint p : {blit_, blur_})
+        if (p) glDeleteProgram(p);
+    glDeleteVertexArrays(1, &emptyVao_);
+}
+
+void PostEffects::Fullscreen(GLuint program, GLuint texture, GLRenderer::Stats& stats) {
+    glUseProgram(program);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+}
+
+void PostEffects::Blit(GLuint texture, GLRenderer::Stats& stats) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(blit_);
+    glUniform1i(blitTexture_, 0);
+    glUniform1f(blitFlip_, 0.0f);
+    Fullscreen(blit_, texture, stats);
+}
+
+GLuint PostEffects::Blur(GLuint source, int w, int h, const BlurEffect& fx, GLRenderer::Stats& stats) {
+    int ds = std::clamp(fx.downsample, 0, 2);
+    int bw = std::max(w >> ds, 1), bh = std::max(h >> ds, 1);
+    blurA_.Ensure(bw, bh, false);
+    blurB_.Ensure(bw, bh, false);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, bw, bh);
+    glBindFramebuffer(GL_FRAMEBUFFER, blurA_.fbo);
+    Blit(source, stats);
+    glUseProgram(blur_);
+    glUniform1i(blurTexture_, 0);
+    glUniform1f(blurFlip_, 0.0f);
+    float widthMod = 1.0f / float(1 << ds);
+    for (int i = 0; i < std::max(fx.blurIterations, 1); ++i) {
+        float spread = fx.blurSize * widthMod + float(i);
+        glBindFramebuffer(GL_FRAMEBUFFER, blurB_.fbo);
+        glUseProgram(blur_);
+        glUniform2f(blurStep_, spread / bw, 0.0f);
+        Fullscreen(blur_, blurA_.color, stats);
+        glBindFramebuffer(GL_FRAMEBUFFER, blurA_.fbo);
+        glUseProgram(blur_);
+        glUniform2f(blurStep_, 0.0f, spread / bh);
+        Fullscreen(blur_, blurB_.color, stats);
+    }
+    return blurA_.color;
+}
+
+bool PostEffects::CanReuse(const Camera& cam, glm::ivec4 viewport, const BlurEffect& fx, std::size_t renderers) const {
+    if (!frozen_.valid || !Engine::HasCurrent()) return false;
+    const TimeState& t = Engine::Current().time();
+    // Only a stopped clock keeps the world still; last frame's picture must be this camera's.
+    return t.timeScale == 0.0f && frozen_.frame + 1 == t.frameCount && frozen_.camera == &cam &&
+           frozen_.viewProjection == cam.viewProjectionMatrix() && frozen_.viewport == viewport &&
+           frozen_.downsample == fx.downsample && frozen_.iterations == fx.blurIterations &&
+           frozen_.size == fx.blurSize && frozen_.renderers == renderers;
+}
+
+void PostEffects::Remember(const Camera& cam, glm::ivec4 viewport, const BlurEffect& fx, std::size_t renderers) {
+    frozen_ = {true, &cam, cam.viewProjectionMatrix(), viewport, fx.downsample, fx.blurIterations, fx.blurSize,
+               renderers, Engine::HasCurrent() ? Engine::Current().time().frameCount : 0};
+}
+
+}  // namespace mt

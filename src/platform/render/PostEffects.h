@@ -1,0 +1,59 @@
+#pragma once
+#include <GLES3/gl3.h>
+
+#include <glm/glm.hpp>
+
+#include "GLRenderer.h"
+#include "GpuCache.h"
+
+namespace mt {
+
+class BlurEffect;
+class Camera;
+
+// Full-screen passes: copying a texture into the bound framebuffer, and the camera blur.
+class PostEffects {
+public:
+    PostEffects();
+    ~PostEffects();
+    PostEffects(const PostEffects&) = delete;
+    PostEffects& operator=(const PostEffects&) = delete;
+    bool ok() const { return blit_ && blur_; }
+
+    // Copies `texture` over the bound framebuffer's viewport.
+    void Blit(GLuint texture, GLRenderer::Stats& stats);
+    // Blurs `source` (w x h) and returns the blurred texture.
+    GLuint Blur(GLuint source, int w, int h, const BlurEffect& fx, GLRenderer::Stats& stats);
+
+    // While the game stands still behind a blurred menu, the blurred picture of the last frame is
+    // still right: true when `cam` looks exactly as it did when `Remember` was last called.
+    bool CanReuse(const Camera& cam, glm::ivec4 viewport, const BlurEffect& fx, std::size_t renderers) const;
+    void Remember(const Camera& cam, glm::ivec4 viewport, const BlurEffect& fx, std::size_t renderers);
+    void Forget() { frozen_.valid = false; }
+    GLuint lastBlur() const { return blurA_.color; }
+
+    GpuTarget& scratch() { return scene_; }
+
+private:
+    void Fullscreen(GLuint program, GLuint texture, GLRenderer::Stats& stats);
+
+    struct Frozen {
+        bool valid = false;
+        const Camera* camera = nullptr;
+        glm::mat4 viewProjection{1.0f};
+        glm::ivec4 viewport{0};
+        int downsample = 0, iterations = 0;
+        float size = 0.0f;
+        std::size_t renderers = 0;
+        std::uint64_t frame = 0;
+    };
+
+    GLuint blit_ = 0, blur_ = 0;
+    GLint blitTexture_ = -1, blitFlip_ = -1;
+    GLint blurTexture_ = -1, blurStep_ = -1, blurFlip_ = -1;
+    GLuint emptyVao_ = 0;
+    GpuTarget scene_, blurA_, blurB_;
+    Frozen frozen_;
+};
+
+}  // namespace mt
