@@ -88,6 +88,9 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     std::uint64_t revision_ = 0;
+    // The world matrix and the revision it was made at: the renderer asks for it every frame.
+    mutable glm::mat4 world_{1.0f};
+    mutable std::uint64_t worldRevision_ = ~std::uint64_t(0);
 };
 
 }  // namespace mt

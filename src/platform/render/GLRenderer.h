@@ -33,6 +33,7 @@ public:
         int meshDraws = 0;   // instanced: one per run of objects sharing mesh and material
         int instances = 0;   // objects drawn (cameras and shadow map together)
         int shadowDraws = 0;
+        int stillShadowRedraws = 0;   // 1 when the map of the still casters was drawn again
         int overlayDraws = 0;
         int cameras = 0;
         std::int64_t triangles = 0;

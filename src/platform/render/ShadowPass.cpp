@@ -138,6 +138,7 @@ void ShadowPass::Update(const std::vector<Camera*>& cams, DrawList& list, GpuCac
         stillCell_ = cell;
         stillSet_ = std::move(stillSet);
         ++staticRedraws_;
+        ++stats.stillShadowRedraws;
     }
     if (moving.empty()) {
         texture_ = still_.texture;

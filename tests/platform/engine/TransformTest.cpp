@@ -62,6 +62,30 @@ TEST(Transform, SetParentKeepsOrMovesTheWorldPlacement) {
     EXPECT_EQ(parent.transform().parent(), nullptr) << "no cycles";
 }
 
+// The world matrix is kept between changes; every kind of change along the chain must renew it.
+TEST(Transform, WorldMatrixFollowsChangesOfTheObjectAndItsAncestors) {
+    kit::HeadlessWorld world;
+    world.Open("S", [](Scene&) {});
+    GameObject& grand = GameObject::Create("G");
+    GameObject& parent = GameObject::Create("P", &grand.transform());
+    GameObject& child = GameObject::Create("C", &parent.transform());
+    child.transform().SetLocalPosition({1, 0, 0});
+    auto origin = [&] { return glm::vec3(child.transform().localToWorldMatrix()[3]); };
+    ExpectVec(origin(), {1, 0, 0});
+    grand.transform().SetPosition({0, 5, 0});
+    ExpectVec(origin(), {1, 5, 0});
+    parent.transform().SetLocalScale({3, 3, 3});
+    ExpectVec(origin(), {3, 5, 0});
+    parent.transform().SetLocalEulerAngles({0, 90, 0});
+    ExpectVec(origin(), {0, 5, -3});
+    child.transform().SetParent(&grand.transform(), false);
+    ExpectVec(origin(), {1, 5, 0});
+    child.transform().SetParent(nullptr, false);
+    ExpectVec(origin(), {1, 0, 0});
+    GameObject& copy = Instantiate(child, &parent.transform());
+    ExpectVec(glm::vec3(copy.transform().localToWorldMatrix()[3]), {0, 5, -3});
+}
+
 TEST(Transform, LookAtAndPointConversions) {
     kit::HeadlessWorld world;
     world.Open("S", [](Scene&) {});

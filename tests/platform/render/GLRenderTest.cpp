@@ -12,6 +12,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/render/ShadowPass.h"
 #include "platform/render/Window.h"
 
 namespace mt {
@@ -198,6 +199,87 @@ TEST_F(GLRenderTest, OverlayDrawsOnTopInScreenPixels) {
     EXPECT_EQ(Px(img, {120, 150}), glm::ivec3(255, 0, 0));   // texture row 0 is the top
     EXPECT_EQ(Px(img, {120, 110}), glm::ivec3(0, 255, 0));
     EXPECT_TRUE(Overlay2D::batches().empty());
+}
+
+// The still casters' map is drawn once and reused; a caster that moves must take its shadow
+// along every frame, and joins the reused map again once it has kept still.
+TEST_F(GLRenderTest, ShadowOfAMovingCasterFollowsItWhileStillOnesAreReused) {
+    GameObject* box = nullptr;
+    Camera& cam = Build([&](Scene& s) {
+        GameObject& ground = s.CreateObject("Ground");
+        ground.transform().SetLocalScale({4, 1, 4});
+        ground.AddComponent<MeshRenderer>(Mesh::Plane(), Material::Create({0.8f, 0.8f, 0.8f, 1}));
+        box = &s.CreateObject("Box");
+        box->transform().SetPosition({0, 1.0f, 0});
+        box->AddComponent<MeshRenderer>(Mesh::Box(), Material::Create({1, 1, 1, 1}));
+    });
+    cam.transform().SetPosition({0, 8, -8});
+    cam.transform().SetEulerAngles({45, 0, 0});
+    Light* sun = Light::sun();
+    ASSERT_TRUE(sun);
+    sun->transform().SetEulerAngles({45, -90, 0});   // the shadow falls towards -X
+    sun->shadows = LightShadows::Soft;
+    auto shadowAt = [&](const Image& img, float x) { return Px(img, glm::vec2(cam.WorldToScreenPoint({x, 0, 0}))).r; };
+
+    world->Step(ShadowPass::kSettleFrames + 2);
+    Image settled = renderer->ReadScreen();
+    int redraws = 0;
+    for (int i = 0; i < 5; ++i) redraws += (world->Step(), renderer->stats().stillShadowRedraws);
+    EXPECT_EQ(redraws, 0) << "nothing moved, so the still casters' map is reused";
+    EXPECT_LT(shadowAt(settled, -1.2f), shadowAt(settled, 2.5f) - 60);
+
+    box->transform().SetPosition({3, 1.0f, 0});   // the box moves: it leaves the reused map once
+    Image moved = Frame();
+    EXPECT_EQ(renderer->stats().stillShadowRedraws, 1);
+    EXPECT_LT(shadowAt(moved, 1.8f), shadowAt(moved, -1.2f) - 60) << "the shadow went with the box";
+    EXPECT_EQ(shadowAt(moved, -1.2f), shadowAt(settled, 2.5f)) << "no shadow left behind";
+    for (int i = 0; i < 5; ++i) {
+        box->transform().SetPosition({3.0f + 0.1f * float(i), 1.0f, 0});
+        EXPECT_EQ((world->Step(), renderer->stats().stillShadowRedraws), 0) << "a moving caster alone is redrawn";
+    }
+    EXPECT_LT(shadowAt(renderer->ReadScreen(), 2.2f), shadowAt(settled, 2.5f) - 60);
+}
+
+// Behind a pause menu the clock stands still: the blurred scene is drawn once, then reused.
+TEST_F(GLRenderTest, PausedBlurIsDrawnOnceAndReused) {
+    Camera& cam = Build([&](Scene& s) {
+        Shape(s, Mesh::Box(glm::vec3(20, 20, 0.1f)), {1, 1, 1, 1}, {10, 0, 10});
+    });
+    cam.gameObject().AddComponent<BlurEffect>();
+    Image running = Frame();
+    EXPECT_GT(renderer->stats().meshDraws, 0);
+    world->SetTimeScale(0.0f);   // nothing moves any more: last frame's blurred picture is right
+    for (int i = 0; i < 2; ++i) {
+        Image paused = Frame();
+        EXPECT_EQ(renderer->stats().meshDraws, 0);
+        EXPECT_EQ(Px(paused, {158, 90}), Px(running, {158, 90}));
+        EXPECT_EQ(Px(paused, {161, 90}), Px(running, {161, 90}));
+    }
+    cam.transform().SetPosition({1, 0, 0});   // a camera that moves is drawn again, paused or not
+    Frame();
+    EXPECT_GT(renderer->stats().meshDraws, 0);
+    world->SetTimeScale(1.0f);
+    Frame();
+    EXPECT_GT(renderer->stats().meshDraws, 0);
+}
+
+// Fog and lighting are variants of their own; switching them must still change the picture.
+TEST_F(GLRenderTest, FogVariantFadesDistantLitSurfacesToTheFogColour) {
+    Camera& cam = Build([&](Scene& s) {
+        GameObject& wall = s.CreateObject("Wall");
+        wall.transform().SetPosition({0, 0, 30});
+        wall.AddComponent<MeshRenderer>(Mesh::Box(glm::vec3(40, 40, 0.1f)), Material::Create({1, 0, 0, 1}));
+    });
+    (void)cam;
+    RenderSettings::fogColor = {0, 1, 0};
+    RenderSettings::fogStartDistance = 1.0f;
+    RenderSettings::fogEndDistance = 10.0f;
+    RenderSettings::fog = false;
+    glm::ivec3 clear = Px(Frame(), {160, 90});
+    EXPECT_GT(clear.r, 0);
+    EXPECT_EQ(clear.g, 0);
+    RenderSettings::fog = true;
+    EXPECT_EQ(Px(Frame(), {160, 90}), glm::ivec3(0, 255, 0));
 }
 
 }  // namespace
