@@ -1,5 +1,6 @@
 #include "core/BuildSettings.h"
 
+#include <cctype>
 #include <charconv>
 #include <memory>
 #include <pugixml.hpp>
@@ -10,6 +11,34 @@
 #include "platform/services/Files.h"
 
 namespace mt {
+
+bool NamesAPublicPage(std::string_view url) {
+    std::string lower(url);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string_view rest(lower);
+    bool web = false;
+    for (std::string_view scheme : {"https://", "http://"})
+        if (rest.substr(0, scheme.size()) == scheme) {
+            rest.remove_prefix(scheme.size());
+            web = true;
+            break;
+        }
+    if (!web) return false;
+    std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+    if (std::size_t at = host.rfind('@'); at != std::string_view::npos) host.remove_prefix(at + 1);
+    host = host.substr(0, host.find(':'));
+    while (!host.empty() && host.back() == '.') host.remove_suffix(1);
+    if (host.empty()) return false;
+    const auto is = [&](std::string_view name) {
+        return host == name || (host.size() > name.size() && host.substr(host.size() - name.size()) == name &&
+                                host[host.size() - name.size() - 1] == '.');
+    };
+    for (std::string_view reserved :
+         {"example", "invalid", "test", "localhost", "example.com", "example.net", "example.org"})
+        if (is(reserved)) return false;
+    return true;
+}
+
 
 namespace {
 
@@ -65,7 +94,6 @@ std::optional<BuildSettings> BuildSettings::Parse(std::string_view xml, std::str
     s.connectivityCheckUrl = Attr(root, "connectivity", "url");
     s.cloudAppId = Attr(root, "cloud", "appId");
     if (s.storePageUrl.empty()) warn("no store page");
-    if (s.privacyPageUrl.empty()) warn("no privacy page");
     if (s.connectivityCheckUrl.empty()) warn("no connectivity-check address");
     if (s.cloudAppId.empty()) warn("no cloud app id");
 

@@ -8,6 +8,11 @@ namespace mt {
 
 // Service identifiers of this build, read from the packaged "config/settings.xml". Kept out of the
 // code so that a store build, a test build and a fork only differ in that file.
+// Whether `url` is an http(s) address on a name that can resolve on the public web: not empty,
+// and not one of the names kept for examples and tests (example.com/.net/.org, .example,
+// .invalid, .test, localhost).
+bool NamesAPublicPage(std::string_view url);
+
 struct BuildSettings {
     static constexpr int kAchievementCount = 50;
     static constexpr const char* kPath = "config/settings.xml";

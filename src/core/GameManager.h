@@ -126,6 +126,9 @@ public:
     void SetLanguage(const std::string& lang);
     // The text of a message in the current language; empty when the table lacks it.
     static std::string Text(int messageId);
+    // The privacy text shipped with the game, in the current language (English when that
+    // language has none).
+    static std::string PrivacyText();
 
     // ---- life cycle
     void Awake() override;

@@ -174,4 +174,15 @@ std::string GameManager::Text(int messageId) {
     return it == I18N.end() ? std::string() : it->second;
 }
 
+std::string GameManager::PrivacyText() {
+    const auto path = [](const std::string& code) { return "locale/" + code + "/privacy_" + code + ".txt"; };
+    if (auto text = Files::ReadPackagedText(path(gameLang))) return *text;
+    if (gameLang != defaultLang) {
+        Log::Warning(path(gameLang) + " not found; showing the English privacy text");
+        if (auto text = Files::ReadPackagedText(path(defaultLang))) return *text;
+    }
+    Log::Error(path(defaultLang) + " not found; no privacy text to show");
+    return {};
+}
+
 }  // namespace mt

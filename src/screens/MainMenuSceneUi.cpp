@@ -228,6 +228,17 @@ void BuildConsentDialog(MenuController& menu, Transform& root) {
     menu.disagreeCaption = t;
 }
 
+// The privacy text shipped with the game, over the consent panel.
+void BuildPrivacyDialog(MenuController& menu, Transform& root) {
+    MenuController* m = &menu;
+    GameObject& privacy = Dialog(root, "PrivacyPanel", {1500, 900});
+    menu.privacyPanel = &privacy;
+    menu.privacyTitle = &Label(privacy.transform(), "PrivacyTitle", {0, 370}, {1300, 90}, 56);
+    menu.privacyText = &Label(privacy.transform(), "PrivacyText", {0, -40}, {1320, 680}, 32);
+    menu.privacyText->alignment = ui::TextAnchor::UpperLeft;
+    Wired(Button(privacy.transform(), "ClosePrivacy", {670, 370}, {110, 110}, "button_close.png"), [m] { m->ClosePrivacyPanel(); });
+}
+
 void BuildRateDialog(MenuController& menu, Transform& root) {
     MenuController* m = &menu;
     GameObject& rate = Dialog(root, "RatePanel", {1100, 600});
@@ -304,6 +315,7 @@ MenuController& BuildMainMenuUi(Scene& scene) {
     BuildLanguageDialog(menu, root, fonts);
     BuildCreditsDialog(menu, root);
     BuildConsentDialog(menu, root);
+    BuildPrivacyDialog(menu, root);
     BuildRateDialog(menu, root);
     BuildMessageDialog(menu, root);
     BuildOtherAppDialog(menu, root);

@@ -117,7 +117,9 @@ void MenuController::Update() {
     if (!Input::GetKeyDown(Key::Back)) return;
     // The back key closes the dialog on top. The first-start question must be answered, and the
     // cloud box waits for its answer until it offers OK: the key does nothing over either.
-    if (Active(quit))
+    if (Active(privacyPanel))
+        ClosePrivacyPanel();
+    else if (Active(quit))
         CancelQuit();
     else if (Active(consentPanel))
         return;
@@ -159,6 +161,7 @@ void MenuController::SetTexts() {
         {&privacyCaption, Messages::PRIVACY},         {&agreeCaption, Messages::AGREE},
         {&disagreeCaption, Messages::DISAGREE},       {&consentButtonCaption, Messages::CONSENT},
         {&soundCaption, Messages::SOUND},
+        {&privacyTitle, Messages::PRIVACY},
     };
     for (const auto& [caption, id] : captions) SetText(*caption, GameManager::Text(id));
     if (languageCaption) SetText(languageWindowCaption, languageCaption->text);
@@ -175,7 +178,8 @@ void MenuController::SetFonts() {
           &touchCaption, &joyCaption, &gyroCaption, &buttonsCaption, &credCaption, &creditsCaption, &quitCaption,
           &leftCaption, &rightCaption, &rateCaption, &loadingCaption, &progrCaption, &artCaption, &musicianCaption,
           &musicianDesc, &sfxCaption, &sfxDesc, &consentCaption, &consent1Caption, &consent2Caption,
-          &consent3Caption, &privacyCaption, &agreeCaption, &disagreeCaption, &consentButtonCaption, &soundCaption})
+          &consent3Caption, &privacyCaption, &agreeCaption, &disagreeCaption, &consentButtonCaption, &soundCaption,
+          &privacyTitle, &privacyText, &messageText})
         if (*t) (*t)->font = font;
 }
 
@@ -274,12 +278,16 @@ void MenuController::RateCancelButton() {
 
 void MenuController::PrivacyButton() {
     const std::string page = Constants::APP_PRIVACY_URL();
-    if (page.empty()) {
-        Log::Warning("No privacy page address in the build settings");
+    if (NamesAPublicPage(page)) {
+        DeviceService().OpenURI(page);
         return;
     }
-    DeviceService().OpenURI(page);
+    // No page of ours on the web: the text that ships with the game.
+    SetText(privacyText, GameManager::PrivacyText());
+    Show(privacyPanel, true);
 }
+
+void MenuController::ClosePrivacyPanel() { Show(privacyPanel, false); }
 
 void MenuController::OpenConsentPanel() { Show(consentPanel, true); }
 

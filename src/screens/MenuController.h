@@ -38,6 +38,8 @@ public:
     Handle<GameObject> languagePanel;
     Handle<GameObject> creditsPanel;
     Handle<GameObject> consentPanel;
+    Handle<GameObject> privacyPanel;   // the privacy text shipped with the game
+    Handle<ui::Text> privacyTitle, privacyText;
     Handle<GameObject> ratePanel;
     Handle<GameObject> messagePanel;
     Handle<ui::Text> messageText;
@@ -101,7 +103,9 @@ public:
     void RateButtonClicked();
     void RateOKButton();
     void RateCancelButton();
+    // Opens the privacy page when the build names a public one, else shows the shipped text.
     void PrivacyButton();
+    void ClosePrivacyPanel();
     void OpenConsentPanel();
     void CloseConsentPanel();
     void AgreeConsentClicked();

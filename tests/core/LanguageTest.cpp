@@ -96,6 +96,24 @@ TEST(LanguageResourcesTest, EveryLanguageHasAllMessagesOnceAndShortEnough) {
         EXPECT_EQ(distinctTexts[id].size(), std::size(kCodes)) << id;
 }
 
+TEST(LanguageResourcesTest, EveryLanguageShipsItsOwnPrivacyText) {
+    std::set<std::string> texts;
+    for (const char* code : kCodes) {
+        const std::string path = std::string("locale/") + code + "/privacy_" + code + ".txt";
+        auto text = Files::ReadPackagedText(path);
+        ASSERT_TRUE(text) << path;
+        EXPECT_NE(text->find("Mossy Trail"), std::string::npos) << path;
+        EXPECT_GT(ui::DecodeUtf8(*text).size(), 100u) << path;
+        texts.insert(*text);
+
+        CoreWorld world;
+        world.store->SetString("language", code);
+        world.OpenMenu();
+        EXPECT_EQ(GameManager::PrivacyText(), *text) << code;
+    }
+    EXPECT_EQ(texts.size(), std::size(kCodes));   // translated, not copied
+}
+
 TEST(LanguageTest, DeviceLanguagesMapToTheSupportedCodes) {
     using L = SystemLanguage;
     struct Case {
@@ -300,6 +318,15 @@ TEST_F(DamagedResources, ADamagedEnglishResourceFallsBackToTheBuiltInTexts) {
                 << code << missing;
         }
     }
+}
+
+TEST_F(DamagedResources, ALanguageWithoutAPrivacyTextShowsTheEnglishOne) {
+    CoreWorld world;
+    world.store->SetString("language", "it");
+    world.OpenMenu();
+    ASSERT_EQ(GameManager::gameLang, "it");
+    EXPECT_EQ(GameManager::PrivacyText(), *Files::ReadPackagedText("locale/en/privacy_en.txt"));
+    EXPECT_TRUE(world.log().Contains(LogLevel::Warning, "locale/it/privacy_it.txt not found; showing the English privacy text"));
 }
 
 }  // namespace

@@ -124,7 +124,8 @@ TEST(BuildSettingsTest, ShippedSettingsHoldEveryServiceIdentifier) {
     ASSERT_TRUE(s) << error;
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     EXPECT_EQ(s->storePageUrl.rfind("https://", 0), 0u);
-    EXPECT_EQ(s->privacyPageUrl.rfind("https://", 0), 0u);
+    // No page of ours on the web yet: the menu shows the shipped text instead.
+    EXPECT_TRUE(s->privacyPageUrl.empty() || NamesAPublicPage(s->privacyPageUrl)) << s->privacyPageUrl;
     EXPECT_EQ(s->connectivityCheckUrl.rfind("http", 0), 0u);
     EXPECT_FALSE(s->cloudAppId.empty());
     std::set<std::string> ids;
@@ -165,8 +166,31 @@ TEST(BuildSettingsTest, DamagedSettingsAreReportedAndLeaveGapsEmpty) {
     EXPECT_EQ(s->AchievementId(1), "first");
     EXPECT_EQ(s->AchievementId(2), "");
     EXPECT_EQ(s->AchievementId(3), "");
-    // privacy, check address, cloud id; repeat, two bad levels, no id for 2; 48 levels missing.
-    EXPECT_EQ(warnings.size(), 3u + 4u + 48u);
+    // check address, cloud id; repeat, two bad levels, no id for 2; 48 levels missing. A missing
+    // privacy page is no gap: the game ships its privacy text.
+    EXPECT_EQ(warnings.size(), 2u + 4u + 48u);
+}
+
+TEST(BuildSettingsTest, OnlyAnAddressOnThePublicWebCountsAsAPrivacyPage) {
+    const struct {
+        const char* url;
+        bool page;
+    } cases[] = {
+        {"https://play.google.com/store/apps/details?id=com.zel.vemly", true},
+        {"http://user@mossytrail.org:8080/privacy#top", true},
+        {"https://examples.com/privacy", true},
+        {"", false},
+        {"https://mossytrail.example/privacy", false},
+        {"https://privacy.invalid/", false},
+        {"https://run.test", false},
+        {"http://localhost:8080/privacy", false},
+        {"HTTPS://WWW.Example.COM./privacy", false},
+        {"https://example.org", false},
+        {"ftp://mossytrail.org/privacy", false},
+        {"mossytrail.org/privacy", false},
+        {"https:///privacy", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NamesAPublicPage(c.url), c.page) << c.url;
 }
 
 TEST(BuildSettingsTest, MissingFileGivesEmptySettingsAndAnError) {

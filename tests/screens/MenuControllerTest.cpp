@@ -9,6 +9,7 @@
 #include "core/Messages.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/services/Files.h"
 #include "platform/services/MemorySettingsStore.h"
 #include "platform/services/SettingsArrays.h"
 #include "platform/ui/Graphic.h"
@@ -143,7 +144,7 @@ TEST(MenuControllerTest, RatingStoresTheAnswerAndOpensTheStorePageFromTheSetting
     MenuWorld world;
     BuildSettings settings = BuildSettings::Current();
     settings.storePageUrl = "https://store.invalid/details?id=com.zel.vemly";
-    settings.privacyPageUrl = "https://privacy.invalid/";
+    settings.privacyPageUrl = "https://privacy.mossytrail.org/";
     BuildSettings::SetCurrent(settings);
     world.OpenMainMenu();
     world.Click("MenuCanvas/RateButton");
@@ -153,8 +154,36 @@ TEST(MenuControllerTest, RatingStoresTheAnswerAndOpensTheStorePageFromTheSetting
     world.menu->PrivacyButton();
     world.menu->OpenBorrinPage();
     EXPECT_EQ(world.device->opened, (std::vector<std::string>{"https://store.invalid/details?id=com.zel.vemly",
-                                                               "https://privacy.invalid/",
+                                                               "https://privacy.mossytrail.org/",
                                                                "https://store.invalid/details?id=com.zel.borrin"}));
+}
+
+TEST(MenuControllerTest, WithoutAPublicPrivacyPageTheShippedTextIsShown) {
+    for (const char* page : {"", "https://mossytrail.example/privacy"}) {
+        MenuWorld world;
+        BuildSettings settings = BuildSettings::Current();
+        settings.privacyPageUrl = page;
+        BuildSettings::SetCurrent(settings);
+        world.store->SetString("language", "de");
+        world.OpenMainMenu();
+        MenuController& m = *world.menu;
+        ASSERT_TRUE(m.consentPanel->activeSelf());
+        world.Click("MenuCanvas/ConsentPanel/PrivacyButton");
+        EXPECT_TRUE(world.device->opened.empty()) << page;
+        ASSERT_TRUE(m.privacyPanel->activeSelf()) << page;
+        EXPECT_EQ(m.privacyText->text, *Files::ReadPackagedText("locale/de/privacy_de.txt")) << page;
+        EXPECT_EQ(m.privacyTitle->text, GameManager::Text(Messages::PRIVACY)) << page;
+        // The back key closes it, and the consent question is still there to answer.
+        InputFeed::KeyDown(Key::Back);
+        world.Step();
+        InputFeed::KeyUp(Key::Back);
+        world.Step();
+        EXPECT_FALSE(m.privacyPanel->activeSelf()) << page;
+        EXPECT_TRUE(m.consentPanel->activeSelf()) << page;
+        world.Click("MenuCanvas/ConsentPanel/PrivacyButton");
+        world.Click("MenuCanvas/PrivacyPanel/ClosePrivacy");
+        EXPECT_FALSE(m.privacyPanel->activeSelf()) << page;
+    }
 }
 
 TEST(MenuControllerTest, TheMapProgressCountsUpInWholePercent) {
