@@ -54,7 +54,10 @@ namespace {
 // edge, `along` where it lies along it.
 template <class Side, class Along>
 Collider* EdgeWall(const std::vector<Collider*>& walls, Side side, Along along, float middle) {
-    constexpr float kOnEdge = 0.5f;
+    // The corner pieces of a border row stand out past the side walls' pieces by about a wall's
+    // thickness: pieces that close to the edge count as on it, so a side wall's own pieces, all
+    // along the side, are candidates and not only the corners, which the view may not reach.
+    constexpr float kOnEdge = 2.5f;
     Collider* best = nullptr;
     float bestOff = 0.0f;
     for (Collider* c : walls) {
