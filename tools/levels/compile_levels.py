@@ -23,7 +23,8 @@ Map characters:
     #  wall (runs of two or more along x or z)   .  ground (space too)
     S  start: the player's fixed place, the origin of the level scene
     E  exit     a amanita  b boletus  A apple  P pear
-    ~  river (bands two wide; the water runs along the band)   =  board bridge across a river band
+    ~  river (bands two wide, the water running along the band, every stretch of water at least
+       four cells long)   =  board bridge across a river band
     o  swamp (2x2 blocks)       :  sand       _  stone plane
     R  rock     L  log (runs)   x  bur        J  springboard (throws along +z; `J` in a row with
                                                  `<`/`>` beside it throws toward that side)
@@ -131,6 +132,9 @@ SHORE_WIDE = 1.5
 WALL_LEN = 4.0      # spacing of wall segments (each is a little longer, so they join)
 LOG_LEN = 1.64
 SWAMP = 4.0
+# The ground slab's top stands 0.02 above y = 0: water surfaces sit just over it, boards over them.
+WATER_Y = 0.04
+BOARD_Y = 0.07
 
 
 class MapError(Exception):
@@ -430,26 +434,23 @@ def build_rivers(m, lv):
             mid = (lo + hi) / 2
             if st[0][1] == "=":
                 if along_z:
-                    lv.add("waters", cx, -0.03, mid, axes=(RIVER_WIDE, 1.0, length))
-                    lv.add("boards", cx, 0.04, mid, axes=(RIVER_WIDE + 1.2, 1.0, length - 0.6))
+                    lv.add("waters", cx, WATER_Y, mid, axes=(RIVER_WIDE, 1.0, length))
+                    lv.add("boards", cx, BOARD_Y, mid, axes=(RIVER_WIDE + 1.2, 1.0, length - 0.6))
                 else:
-                    lv.add("waters", mid, -0.03, cz, axes=(length, 1.0, RIVER_WIDE))
-                    lv.add("boards", mid, 0.04, cz, axes=(length - 0.6, 1.0, RIVER_WIDE + 1.2))
+                    lv.add("waters", mid, WATER_Y, cz, axes=(length, 1.0, RIVER_WIDE))
+                    lv.add("boards", mid, BOARD_Y, cz, axes=(length - 0.6, 1.0, RIVER_WIDE + 1.2))
                 continue
-            # Water: flush against a bridge, free to reach past an open end (a wall, the edge).
-            bridged_lo = (i > 0) if along_z is False else (i < len(stretches) - 1)
-            bridged_hi = (i < len(stretches) - 1) if along_z is False else (i > 0)
-            if length < RIVER_LEN:
-                if bridged_lo and bridged_hi:
-                    raise MapError("%s: water between two bridges must be four cells long" % m.path)
-                centres = [lo + RIVER_LEN / 2] if bridged_lo else [hi - RIVER_LEN / 2]
-            else:
-                centres = spread(lo, hi, RIVER_LEN)
+            # A shorter stretch would need a piece reaching past its end: onto the bridge, into the
+            # next room or off the ground.
+            if length < RIVER_LEN - 1e-6:
+                raise MapError("%s: a stretch of river at column %d, row %d is shorter than four cells" %
+                               (m.path, cs[0], rs[0]))
+            centres = spread(lo, hi, RIVER_LEN)
             for p in centres:
                 if along_z:
-                    lv.add("rivers", cx, 0.0, p)
+                    lv.add("rivers", cx, WATER_Y, p)
                 else:
-                    lv.add("rivers", p, 0.0, cz, rot=(0.0, 90.0, 0.0))
+                    lv.add("rivers", p, WATER_Y, cz, rot=(0.0, 90.0, 0.0))
             if along_z:
                 lv.add("shore1s", cx - RIVER_WIDE / 2 - SHORE_WIDE / 2, 0.0, mid, axes=(1.0, 0.6, length / RIVER_LEN))
                 lv.add("shore2s", cx + RIVER_WIDE / 2 + SHORE_WIDE / 2, 0.0, mid, axes=(1.0, 0.6, length / RIVER_LEN))
@@ -471,7 +472,7 @@ def build_swamps(m, lv):
         cells -= block
         x0, z0 = m.world(c, r)
         x1, z1 = m.world(c + 1, r + 1)
-        lv.add("swamps", (x0 + x1) / 2, -0.02, (z0 + z1) / 2)
+        lv.add("swamps", (x0 + x1) / 2, WATER_Y, (z0 + z1) / 2)
 
 
 def plant(lv, rng, kind, x, z):
