@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ambient/ForestBackdrop.h"
 #include "cameras/CameraFly.h"
 #include "cameras/FollowPlayer.h"
 #include "cameras/MapCamera.h"
@@ -28,6 +29,14 @@ void LevelReady::LateUpdate() {
     FitCamera();
     FitMapCamera();
     ReleaseButterflies();
+    GrowForest();
+}
+
+void LevelReady::GrowForest() {
+    Bounds box;
+    if (!backdrop || !WallBox(box)) return;
+    const GameManager* gm = GameManager::Instance();
+    backdrop->Surround(box, gm ? gm->currLevel : 1);
 }
 
 std::vector<Collider*> LevelReady::WallColliders() const {

@@ -9,6 +9,7 @@ struct Bounds;
 class CameraFly;
 class Collider;
 class FollowPlayer;
+class ForestBackdrop;
 class MapCamera;
 class GameObject;
 class LevelReady;
@@ -31,6 +32,8 @@ public:
     GameObject* wallRight = nullptr;
     GameObject* wallDown = nullptr;
     GameObject* wallUp = nullptr;
+    // The forest around the clearing, grown once the walls stand.
+    ForestBackdrop* backdrop = nullptr;
     // How far inside the walls the butterflies turn.
     float flightInset = 1.0f;
     // The map view's camera: given the level's near, left and right walls, and started above
@@ -46,6 +49,7 @@ private:
     void FitCamera();
     void FitMapCamera();
     void ReleaseButterflies();
+    void GrowForest();
     std::vector<Collider*> WallColliders() const;
     bool WallBox(Bounds& box) const;
     bool pending_ = false;

@@ -5,6 +5,7 @@
 
 #include "ambient/ButterflyTemplate.h"
 
+#include "ambient/ForestBackdrop.h"
 #include "cameras/CameraFly.h"
 #include "cameras/CameraTemplates.h"
 #include "cameras/FollowPlayer.h"
@@ -86,7 +87,7 @@ ui::Button& Wired(ui::Button& b, F&& f) {
 
 // A warm late afternoon in the forest: golden sun from the left behind the camera, green-gold
 // fill from the canopy, a hazy gold distance.
-void ForestLight(Scene& scene) {
+Light& ForestLight(Scene& scene) {
     RenderSettings::Reset();
     RenderSettings::ambientLight = {0.42f, 0.40f, 0.30f};
     RenderSettings::fog = true;
@@ -102,13 +103,15 @@ void ForestLight(Scene& scene) {
     light.intensity = 1.05f;
     light.shadows = LightShadows::Soft;
     light.shadowStrength = 0.6f;
+    return light;
 }
 
-// What the level scene adds to the kinds' templates: trees fade while the character rolls under
-// their crowns; butterflies wander; the ground's grass is toned down.
+// What the level scene adds to the kinds' templates: trees, bushes and stumps fade while they
+// stand between the camera and the character; butterflies wander; the ground's grass is toned down.
 void FitPlayTemplates(Scene& scene, LevelKindObjects& t) {
     auto at = [&t](ObjectType type) -> GameObject*& { return t[static_cast<int>(type)]; };
-    for (ObjectType tree : {ObjectType::firs, ObjectType::fir2s, ObjectType::tree1s, ObjectType::tree2s})
+    for (ObjectType tree : {ObjectType::firs, ObjectType::fir2s, ObjectType::tree1s, ObjectType::tree2s,
+                            ObjectType::bushes, ObjectType::stumps})
         if (GameObject* tpl = at(tree)) AddTreeTransparency(*tpl, {0.0f, 1.0f, 0.0f}, {2.5f, 2.0f, 2.5f});
     // Copies start switched off: a butterfly reads its flight area from the wall markers when it
     // wakes, and the markers stand on the walls only once the level is built.
@@ -553,8 +556,9 @@ void AddClicks(Scene& scene, const LevelUi& hud, const PauseUi& pause) {
 // Once the level stands: the navmesh the bears and wolves walk, the camera's bounds and the
 // butterflies' flight area.
 void AddLevelReady(GameObject& gc, FollowPlayer& follow, GameObject* butterflies, const WallMarkers& walls,
-                   const LevelUi& hud) {
+                   const LevelUi& hud, ForestBackdrop& backdrop) {
     LevelReady& ready = gc.AddComponent<LevelReady>();
+    ready.backdrop = &backdrop;
     ready.camera = &follow;
     ready.butterflies = butterflies;
     ready.wallLeft = walls.left;
@@ -571,7 +575,7 @@ void BuildLevel(SceneBuild& build) {
     const bool direct = GameManager::Instance() == nullptr;
     EnsurePersistentObjects(scene);
     const std::shared_ptr<AudioMixerGroup> effects = MixerGroup("Effects");
-    ForestLight(scene);
+    Light& sun = ForestLight(scene);
     AddEventManager(scene);
     AddSceneMusic(scene, "level.ogg", false);
 
@@ -596,6 +600,9 @@ void BuildLevel(SceneBuild& build) {
     camera.GetComponent<CameraFly>()->startHint = hud.startHint;
     PauseUi pause = BuildPauseUi(scene);
     GameObject& mapCamera = BuildLevelMapCamera(scene, pause.mapUI);
+    ForestBackdrop& backdrop = scene.CreateObject("Forest").AddComponent<ForestBackdrop>();
+    backdrop.sun = &sun;
+    backdrop.camera = camera.GetComponent<Camera>();
 
     GameObject& player = BuildPlayer(scene, hud, effects);
     MapCamera& map = *mapCamera.GetComponent<MapCamera>();
@@ -621,7 +628,7 @@ void BuildLevel(SceneBuild& build) {
     PlayingViewFollow& playing = camera.AddComponent<PlayingViewFollow>();
     playing.fly = camera.GetComponent<CameraFly>();
     playing.follow = &follow;
-    AddLevelReady(gc, follow, butterflies, walls, hud);
+    AddLevelReady(gc, follow, butterflies, walls, hud, backdrop);
     gc.GetComponent<LevelReady>()->mapCamera = &map;   // its walls and start, once the level stands
 
     pm.gameObject().SetActive(true);

@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Bounds.h"
+#include "platform/engine/Component.h"
+
+namespace mt {
+
+class Camera;
+class Light;
+class Mesh;
+class Transform;
+
+// The light and colours of one chapter of ten levels: the forest's season and time of day.
+struct ForestLook {
+    const char* name;
+    glm::vec3 skyTop;
+    glm::vec3 haze;          // the sky at the horizon and the fog: far hills melt into it
+    glm::vec3 clouds;
+    glm::vec3 sun;
+    float sunIntensity;
+    glm::vec3 ambient;
+    glm::vec3 floor;         // forest floor around the clearing
+    glm::vec3 hills;
+    glm::vec3 firs;
+    glm::vec3 leaves;
+    float fogStart;
+    float fogEnd;
+};
+
+int LevelChapter(int level);                 // 0 for levels 1..10, up to 4 for 41..50
+const ForestLook& ChapterLook(int level);
+
+// Where the backdrop's trees may stand: outside the walls by `clearing`, and further back behind
+// the start, where the playing view's camera reaches past the wall and a tree would stand in its
+// way.
+struct ForestClearing {
+    Bounds walls;
+    float clearing = 2.5f;
+    float backClearing = 14.0f;
+    bool Open(const glm::vec3& p) const;     // true where no tree may stand
+};
+
+// One band of trees around the clearing, split by side so the camera culls what it cannot see:
+// a jittered grid of low-poly firs and broadleaves, merged into one mesh per side.
+struct TreeBand {
+    float from = 0.0f;       // distance out from the clearing's edge
+    float to = 14.0f;
+    float spacing = 2.6f;
+    float minHeight = 4.0f;
+    float maxHeight = 7.5f;
+};
+
+// The ground's height outside the clearing: flat near the walls, rising to hills further out.
+float BackdropGround(const ForestClearing& c, float x, float z);
+
+std::vector<std::shared_ptr<Mesh>> BuildTreeBand(const ForestClearing& c, const TreeBand& band,
+                                                 const ForestLook& look, std::uint32_t seed);
+std::shared_ptr<Mesh> BuildForestFloor(const ForestClearing& c, const ForestLook& look, float reach);
+// Centred on the origin: the backdrop keeps it on the camera, so it is never clipped.
+std::shared_ptr<Mesh> BuildSkyDome(const ForestLook& look, float radius, std::uint32_t seed);
+
+// A clearing in a deep forest around the level: forest floor and hills past the walls, tree lines
+// in two depths, a sky with clouds, and the chapter's light. Built once the level stands.
+class ForestBackdrop : public Behaviour {
+    MT_COMPONENT(ForestBackdrop)
+public:
+    Light* sun = nullptr;
+    Camera* camera = nullptr;   // the sky follows it; its clear colour becomes the haze
+    std::uint32_t seed = 20261226u;
+    float clearing = 4.0f;
+    float backClearing = 14.0f;
+    float skyRadius = 120.0f;   // inside the level camera's far plane
+    float floorReach = 110.0f;
+
+    void Surround(const Bounds& walls, int level);
+    bool built() const { return sky_ != nullptr; }
+    void LateUpdate() override;
+
+private:
+    Transform* sky_ = nullptr;
+};
+
+}  // namespace mt

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ambient/ForestBackdrop.h"
+#include "kit/HeadlessWorld.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GLRenderer.h"
+#include "platform/render/Image.h"
+#include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Window.h"
+
+namespace mt {
+namespace {
+
+// A level of 20 x 40 with its start near the back wall.
+const Bounds kWalls({0.0f, 1.0f, 15.0f}, {20.0f, 2.0f, 40.0f});
+
+TEST(ForestBackdrop, ChaptersOfTenLevelsEachHaveTheirOwnLook) {
+    struct Case {
+        int level, chapter;
+    };
+    for (Case c : {Case{1, 0}, {10, 0}, {11, 1}, {25, 2}, {40, 3}, {41, 4}, {50, 4}, {0, 0}, {99, 4}})
+        EXPECT_EQ(LevelChapter(c.level), c.chapter) << "level " << c.level;
+    for (int a = 1; a <= 41; a += 10)
+        for (int b = a + 10; b <= 41; b += 10)
+            EXPECT_NE(ChapterLook(a).haze, ChapterLook(b).haze) << a << " and " << b << " share a sky";
+}
+
+TEST(ForestBackdrop, NoTreeStandsInTheClearingOrWhereTheCameraReachesBehindTheStart) {
+    const ForestClearing c{kWalls, 2.5f, 14.0f};
+    const TreeBand near{0.0f, 14.0f, 2.6f, 4.0f, 7.5f};
+    int vertices = 0;
+    bool front = false, back = false;
+    for (const auto& mesh : BuildTreeBand(c, near, ChapterLook(1), 7u)) {
+        for (const glm::vec3& v : mesh->vertices()) {
+            ++vertices;
+            EXPECT_FALSE(c.Open(v)) << "a tree reaches into the clearing at " << v.x << ", " << v.z;
+            // The playing view's camera goes up to 9 behind the back wall.
+            EXPECT_FALSE(v.z > kWalls.min().z - 12.0f && v.z < kWalls.min().z && v.x > kWalls.min().x &&
+                         v.x < kWalls.max().x);
+            front |= v.z > kWalls.max().z;
+            back |= v.z < kWalls.min().z;
+        }
+    }
+    EXPECT_GT(vertices, 1000);
+    EXPECT_TRUE(front);
+    EXPECT_TRUE(back);
+}
+
+TEST(ForestBackdrop, GroundIsFlatBesideTheWallsAndRisesToHillsFurtherOut) {
+    const ForestClearing c{kWalls, 2.5f, 14.0f};
+    EXPECT_LT(BackdropGround(c, kWalls.max().x + 5.0f, 15.0f), 0.1f);
+    EXPECT_LT(BackdropGround(c, 0.0f, 15.0f), 0.0f);   // under the level's own ground
+    float highest = 0.0f;
+    for (float x = 50.0f; x < 90.0f; x += 3.0f) highest = std::max(highest, BackdropGround(c, kWalls.max().x + x, 15.0f));
+    EXPECT_GT(highest, 3.0f);
+}
+
+// Renders with a real GL ES context on SDL's offscreen driver; skipped without one.
+class ForestBackdropRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowOptions o;
+        o.width = 320;
+        o.height = 180;
+        o.vsync = false;
+        std::string error;
+        window = Window::Open(o, &error);
+        if (!window) GTEST_SKIP() << "no GL context: " << error;
+        RenderSettings::Reset();
+        world = std::make_unique<kit::HeadlessWorld>();
+        renderer = &world->engine().Module<GLRenderer>();
+        ASSERT_TRUE(renderer->ok());
+        world->Open("Test", [&](Scene& s) {
+            GameObject& c = s.CreateObject("Main Camera");
+            c.SetTag("MainCamera");
+            camera = &c.AddComponent<Camera>();
+            camera->farClipPlane = 150.0f;
+            camera->backgroundColor = {1.0f, 0.0f, 1.0f, 1.0f};
+            GameObject& sun = s.CreateObject("Sun");
+            sun.transform().SetEulerAngles({50, 30, 0});
+            light = &sun.AddComponent<Light>();
+            backdrop = &s.CreateObject("Forest").AddComponent<ForestBackdrop>();
+            backdrop->camera = camera;
+            backdrop->sun = light;
+        });
+    }
+    void TearDown() override {
+        world.reset();
+        window.reset();
+        Screen::SetSize(1280, 720);
+    }
+    Image Frame() {
+        world->Step();
+        return renderer->ReadScreen();
+    }
+    static glm::vec3 Px(const Image& img, int x, int yFromTop) {
+        const std::uint8_t* p = img.at(x, yFromTop);
+        return glm::vec3(p[0], p[1], p[2]) / 255.0f;
+    }
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<kit::HeadlessWorld> world;
+    GLRenderer* renderer = nullptr;
+    Camera* camera = nullptr;
+    Light* light = nullptr;
+    ForestBackdrop* backdrop = nullptr;
+};
+
+TEST_F(ForestBackdropRender, ViewOverTheFarWallShowsForestUnderASkyInTheChaptersLight) {
+    // From above the clearing's middle, looking over the far wall towards the horizon.
+    camera->transform().SetPosition({0.0f, 9.0f, 20.0f});
+    camera->transform().SetEulerAngles({8.0f, 0.0f, 0.0f});
+    backdrop->Surround(kWalls, 31);
+    const ForestLook& look = ChapterLook(31);
+    EXPECT_EQ(RenderSettings::fogColor, look.haze);
+    EXPECT_EQ(light->color, look.sun);
+    EXPECT_EQ(glm::vec3(camera->backgroundColor), look.haze);
+    const Image img = Frame();
+    // Nothing of the clear colour shows anywhere.
+    for (int y = 0; y < 180; y += 10)
+        for (int x = 0; x < 320; x += 20) {
+            const glm::vec3 p = Px(img, x, y);
+            EXPECT_FALSE(p.r > 0.9f && p.b > 0.9f && p.g < 0.1f) << "clear colour at " << x << ", " << y;
+        }
+    // Above the tree line the sky between the haze and its top colour; below it the forest.
+    const glm::vec3 sky = Px(img, 300, 3), forest = Px(img, 160, 120);
+    const glm::vec3 lo = glm::min(look.haze, look.skyTop) - 0.05f, hi = glm::max(look.haze, look.skyTop) + 0.05f;
+    EXPECT_TRUE(glm::all(glm::greaterThanEqual(sky, lo)) && glm::all(glm::lessThanEqual(sky, hi)));
+    EXPECT_GT(glm::length(forest - sky), 0.2f);
+    EXPECT_GE(renderer->stats().meshDraws, 3);
+}
+
+TEST_F(ForestBackdropRender, SkyStaysOnTheCameraAndGrowsOnce) {
+    camera->transform().SetPosition({5.0f, 30.0f, -60.0f});
+    backdrop->Surround(kWalls, 1);
+    const std::size_t children = backdrop->transform().children().size();
+    backdrop->Surround(kWalls, 41);
+    EXPECT_EQ(backdrop->transform().children().size(), children);
+    EXPECT_EQ(RenderSettings::fogColor, ChapterLook(1).haze);
+    camera->transform().SetPosition({-40.0f, 12.0f, 80.0f});
+    world->Step();
+    Transform* sky = backdrop->transform().Find("Sky");
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(sky->position(), camera->transform().position());
+}
+
+}  // namespace
+}  // namespace mt
