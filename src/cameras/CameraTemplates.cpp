@@ -6,6 +6,7 @@
 #include "cameras/FogFreeView.h"
 #include "cameras/MapCamera.h"
 #include "cameras/SimpleTouchPad.h"
+#include "cameras/TreeFadeVolume.h"
 #include "cameras/TreeTransparency.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
@@ -89,6 +90,7 @@ void AddTreeTransparency(GameObject& tree, const glm::vec3& triggerCenter, const
     box.size = triggerSize;
     tree.AddComponent<Animator>(MakeTreeFadeController(tree));
     tree.AddComponent<TreeTransparency>();
+    tree.AddComponent<TreeFadeVolume>();
 }
 
 GameObject& AddViewCam(GameObject& player, const glm::vec3& localPosition) {

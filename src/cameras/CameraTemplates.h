@@ -18,7 +18,8 @@ inline constexpr float kTreeFadeSeconds = 0.5f;
 std::shared_ptr<const AnimatorController> MakeTreeFadeController(const GameObject& tree);
 
 // Makes a tree (usually a template) fade while the player is inside the box: a trigger box,
-// the fading animator and TreeTransparency.
+// the fading animator and TreeTransparency. Once placed, each copy fits the box over the ground
+// it hides from the playing view (TreeFadeVolume).
 void AddTreeTransparency(GameObject& tree, const glm::vec3& triggerCenter, const glm::vec3& triggerSize);
 
 // The player's "ViewCam" child, the point the close, death and photo views are taken from. The

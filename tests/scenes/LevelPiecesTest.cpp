@@ -1,8 +1,10 @@
 // The level scene's own pieces around the behaviours: butterflies in the walls' area, the angel,
-// the magic panel, the map view's overlay, the victory's dusk, the button clicks and a playing
-// view that keeps the character in sight.
+// the magic panel, the map view's overlay, the victory's dusk, the button clicks, a playing
+// view that keeps the character in sight and trees that fade when they stand in its way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "ambient/Butterfly.h"
@@ -15,6 +17,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Files.h"
 #include "platform/ui/Canvas.h"
@@ -147,6 +150,72 @@ TEST(LevelPieces, PlayKeepsTheCharacterInViewAndThePauseButtonClicks) {
     EXPECT_FALSE(click->isPlaying());
     GameObject::Find("LevelCanvas/PauseButton")->GetComponent<ui::Button>()->onClick.Invoke();
     EXPECT_TRUE(click->isPlaying());
+}
+
+// Whether the segment from a to b passes through the box (slabs).
+bool SegmentHitsBox(const glm::vec3& a, const glm::vec3& b, const Bounds& box) {
+    float t0 = 0.0f, t1 = 1.0f;
+    const glm::vec3 d = b - a;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-6f) {
+            if (a[i] < box.min()[i] || a[i] > box.max()[i]) return false;
+            continue;
+        }
+        float n = (box.min()[i] - a[i]) / d[i], f = (box.max()[i] - a[i]) / d[i];
+        if (n > f) std::swap(n, f);
+        t0 = std::max(t0, n);
+        t1 = std::min(t1, f);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+TEST(LevelPieces, ATreeBetweenTheCameraAndTheRollingCharacterFades) {
+    Level20 game;
+    ASSERT_TRUE(game.StepUntil([&] { return game.ready->built(); }, 600));
+    // A copy of one of the level's own trees, planted ahead of the start and a little to the
+    // right: the character rolls past its trunk and on behind its crown.
+    GameObject* source = nullptr;
+    for (const char* group : {Constants::OBJ_PATH_FIRS, Constants::OBJ_PATH_FIR2S, Constants::OBJ_PATH_TREE1S,
+                              Constants::OBJ_PATH_TREE2S}) {
+        GameObject* g = GameObject::Find(group);
+        if (!source && g && !g->transform().children().empty()) source = &g->transform().children()[0]->gameObject();
+    }
+    ASSERT_NE(source, nullptr) << "level 20 has no tree";
+    GameObject* player = GameObject::FindWithTag("Player");
+    GameObject& tree = Instantiate(*source, source->transform().parent());
+    const glm::vec3 start = player->transform().position();
+    tree.transform().SetPosition({start.x + 1.2f, source->transform().position().y, start.z + 3.5f});
+    Animator* anim = tree.GetComponent<Animator>();
+    ASSERT_NE(anim, nullptr);
+    game.Step(2);
+    Bounds model = tree.GetComponentInChildren<MeshRenderer>()->bounds();
+    for (MeshRenderer* r : tree.GetComponentsInChildren<MeshRenderer>()) model.Encapsulate(r->bounds());
+
+    Transform& cam = GameObject::Find("Main Camera")->transform();
+    InputFeed::PointerDown(0, {960, 700});
+    game.Step();
+    InputFeed::PointerUp(0, {960, 700});
+    ASSERT_TRUE(game.StepUntil([&] { return cam.gameObject().GetComponent<CameraFly>()->follow; }, 60));
+    game.StepSeconds(1.0f);
+
+    InputFeed::KeyDown(Key::Up);
+    int hidden = 0, shown = 0;
+    bool wasHidden = false;
+    for (int i = 0; i < 400 && player->transform().position().z < model.max().z + 6.0f; ++i) {
+        game.Step();
+        // One frame's grace: the trigger reports at the next physics step.
+        const bool hides = SegmentHitsBox(cam.position(), player->transform().position(), model);
+        if (hides && wasHidden) {
+            ++hidden;
+            if (anim->GetBool("Visible")) ++shown;
+        }
+        wasHidden = hides;
+    }
+    InputFeed::KeyUp(Key::Up);
+    EXPECT_GT(hidden, 10) << "the character never rolled behind the tree";
+    EXPECT_EQ(shown, 0) << "frames with the character behind the tree while the tree stayed solid";
+    EXPECT_GT(player->transform().position().z, tree.transform().position().z + 1.0f) << "the character got stuck";
 }
 
 }  // namespace
