@@ -120,9 +120,59 @@ TEST_F(InputTest, TiltIsEmulatedFromKeysUntilASensorReports) {
     EXPECT_FLOAT_EQ(Input::gyroscopeUpdateInterval(), 0.8f);
 }
 
+// A gamepad button is its key for everyone who reads keys; the stick makes one menu step per push.
+TEST_F(InputTest, GamepadButtonsActAsTheirKeysAndTheStickStepsOncePerPush) {
+    const std::pair<PadButton, Key> map[] = {{PadButton::A, Key::Enter},       {PadButton::B, Key::Back},
+                                             {PadButton::Back, Key::Back},     {PadButton::Start, Key::P},
+                                             {PadButton::Y, Key::C},           {PadButton::DpadUp, Key::Up},
+                                             {PadButton::DpadDown, Key::Down}, {PadButton::DpadLeft, Key::Left},
+                                             {PadButton::DpadRight, Key::Right}};
+    for (auto [button, key] : map) {
+        InputFeed::PadButtonDown(button);
+        world.Step();
+        EXPECT_TRUE(Input::GetKeyDown(key)) << PadButtonName(button);
+        EXPECT_TRUE(Input::GetKey(key)) << PadButtonName(button);
+        InputFeed::PadButtonUp(button);
+        world.Step();
+        EXPECT_TRUE(Input::GetKeyUp(key)) << PadButtonName(button);
+        EXPECT_FALSE(Input::GetKey(key)) << PadButtonName(button);
+    }
+    InputFeed::PadButtonDown(PadButton::DpadRight);
+    world.Step();
+    EXPECT_EQ(Input::navigation(), glm::ivec2(1, 0));
+    world.Step();
+    EXPECT_EQ(Input::navigation(), glm::ivec2(0)) << "a held button is one step";
+    InputFeed::PadButtonUp(PadButton::DpadRight);
+
+    InputFeed::GamepadStick({0.2f, 0.7f});
+    world.Step();
+    EXPECT_EQ(Input::navigation(), glm::ivec2(0, 1));
+    InputFeed::GamepadStick({0.3f, 0.9f});
+    world.Step();
+    EXPECT_EQ(Input::navigation(), glm::ivec2(0)) << "still the same push";
+    InputFeed::GamepadStick({0.0f, 0.4f});   // eased, not back to the centre
+    world.Step();
+    InputFeed::GamepadStick({0.0f, 0.8f});
+    world.Step();
+    EXPECT_EQ(Input::navigation(), glm::ivec2(0));
+    InputFeed::GamepadStick({0.0f, 0.1f});
+    world.Step();
+    InputFeed::GamepadStick({-0.9f, 0.0f});
+    world.Step();
+    EXPECT_EQ(Input::navigation(), glm::ivec2(-1, 0));
+
+    InputFeed::Wheel(1.0f);
+    InputFeed::Wheel(2.0f);
+    world.Step();
+    EXPECT_FLOAT_EQ(Input::scrollDelta(), 3.0f);
+    world.Step();
+    EXPECT_FLOAT_EQ(Input::scrollDelta(), 0.0f);
+}
+
 TEST(InputEventTest, TextFormRoundTripsAndRejectsJunk) {
     const char* good[] = {"down 0 640 360", "move 3 1.5 -2.25", "up 0 0 0", "key_down Back", "key_up F11",
-                          "tilt 0.1 0 -0.99", "screen 1920 1080", "gamepad 1", "stick 0.5 -1", "sensors 1 0"};
+                          "tilt 0.1 0 -0.99", "screen 1920 1080", "gamepad 1", "stick 0.5 -1", "sensors 1 0",
+                          "wheel -2", "pad_down A", "pad_up DpadLeft", "touchscreen 1", "key_down Shift"};
     for (const char* line : good) {
         auto e = InputEvent::FromText(line);
         ASSERT_TRUE(e) << line;
@@ -132,7 +182,7 @@ TEST(InputEventTest, TextFormRoundTripsAndRejectsJunk) {
         EXPECT_EQ(again->type, e->type);
     }
     const char* bad[] = {"", "down 0 640", "key_down Escape", "fly 1 2", "screen 0 720", "tilt nan 0 1",
-                         "down 0 1 2 extra"};
+                         "down 0 1 2 extra", "pad_down Z", "wheel", "wheel inf"};
     for (const char* line : bad) EXPECT_FALSE(InputEvent::FromText(line)) << line;
 }
 
