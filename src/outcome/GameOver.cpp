@@ -16,6 +16,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "platform/input/Input.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/SavedGames.h"
 #include "platform/services/SettingsStore.h"
@@ -54,6 +55,11 @@ void GameOver::Start() {
 }
 
 void GameOver::Update() {
+    // The back key leaves for the map, as the map button of either screen does.
+    if (!loading && Input::GetKeyDown(Key::Back)) {
+        Exit();
+        return;
+    }
     if (!loading || !async) return;
     currProgress = static_cast<int>(std::floor(async->progress() * 100.0f));
     if (currProgress > progress) {

@@ -109,6 +109,7 @@ GameOver& BuildGameOverUi(Scene& scene) {
     over.reloadButton = &Wired(Button(vt, "ReloadButton", {-250, -320}, {170, 170}, "button_play.png"),
                                [g] { g->ReloadSuccessLevel(); });
     over.nextButton = &Wired(Button(vt, "NextButton", {250, -320}, {170, 170}, "button_map.png"), [g] { g->NextLevel(); });
+    over.nextButton->mainAction = true;
     Wired(Button(vt, "AchievementsButton", {600, 380}, {130, 130}, "star_full.png"), [g] { g->ShowAchievements(); });
 
     GameObject& fail = Panel(root, "FailScreen", {0, 0}, {1400, 900});
@@ -117,10 +118,12 @@ GameOver& BuildGameOverUi(Scene& scene) {
     Transform& ft = fail.transform();
     over.failText = &Label(ft, "FailText", {0, 300}, {1200, 110}, 72);
     over.levelFailText = &Label(ft, "LevelFailText", {0, 120}, {1200, 90}, 48);
-    Wired(Button(ft, "RetryButton", {-250, -250}, {170, 170}, "button_play.png"), [g] { g->ReloadLevel(); });
+    Wired(Button(ft, "RetryButton", {-250, -250}, {170, 170}, "button_play.png"), [g] { g->ReloadLevel(); }).mainAction =
+        true;
     Wired(Button(ft, "ExitButton", {250, -250}, {170, 170}, "button_map.png"), [g] { g->Exit(); });
 
     GameObject& preload = Panel(root, "PreloadPanel", {0, 0}, {900, 400});
+    preload.AddComponent<ui::Modal>();   // one press loads one scene
     preload.SetActive(false);
     over.preloadPanel = &preload;
     over.loadingText = &Label(preload.transform(), "LoadingText", {0, 70}, {800, 100}, 56);

@@ -250,6 +250,11 @@ Selectable* UiModule::DefaultFocus(const std::vector<Widget>& widgets) const {
 }
 
 void UiModule::SetFocus(Selectable* s) {
+    Focus(s);
+    playerMoved_ = true;
+}
+
+void UiModule::Focus(Selectable* s) {
     if (Selectable* old = focus_.get()) old->focused_ = false;
     focus_ = s;
     if (s) s->focused_ = true;
@@ -301,9 +306,17 @@ void UiModule::Navigate() {
             if (r.root == root && (root || r.scope.get() == c.modal)) back = r.focus.get();
         scope_ = c.modal;
         scopeIsRoot_ = root;
-        SetFocus(back && find(back) != widgets.end() ? back : DefaultFocus(widgets));
+        const bool restored = back && find(back) != widgets.end();
+        Focus(restored ? back : DefaultFocus(widgets));
+        playerMoved_ = restored;
     } else if (find(focus_.get()) == widgets.end()) {
-        SetFocus(DefaultFocus(widgets));
+        // What had the focus went away (a new scene, a hidden button): start afresh.
+        Focus(DefaultFocus(widgets));
+        playerMoved_ = false;
+    } else if (!playerMoved_) {
+        // A main action shown a little after its panel (behind an animation) still gets the focus
+        // the panel started with, as long as the player has not moved it.
+        if (Selectable* main = DefaultFocus(widgets); main && main->mainAction && main != focus_.get()) Focus(main);
     }
     if (widgets.empty()) return;
 
@@ -320,10 +333,11 @@ void UiModule::Navigate() {
         Submit(*current->selectable, current->frame);
         return;
     }
+    playerMoved_ = true;
     if (tab) {
         const std::ptrdiff_t n = std::ptrdiff_t(widgets.size()), i = current - widgets.begin();
         const std::ptrdiff_t next = Input::GetKey(Key::Shift) ? (i + n - 1) % n : (i + 1) % n;
-        SetFocus(widgets[std::size_t(next)].selectable);
+        Focus(widgets[std::size_t(next)].selectable);
         return;
     }
     // The first arrow only shows where the focus is; a slider takes its own axis.
@@ -346,7 +360,7 @@ void UiModule::Navigate() {
             bestScore = score;
         }
     }
-    if (best) SetFocus(best->selectable);
+    if (best) Focus(best->selectable);
 }
 
 void UiModule::UpdateHover() {

@@ -94,6 +94,7 @@ private:
     GameObject* ReceiverOf(const Graphic* graphic) const;
     void ProcessPointer(int id, glm::vec2 position, bool down, bool held, bool up);
     void ProcessPointers();
+    void Focus(Selectable* s);
     bool HasModal() const;
     void UpdateHover();
     void Navigate();
@@ -113,6 +114,7 @@ private:
     Handle<Selectable> hover_;
     Handle<Selectable> focus_;
     bool focusVisible_ = false;
+    bool playerMoved_ = false;   // the focus was moved by key in the panel now on top
     // The panel the focus is in (empty: the screen itself) and where it was in panels left.
     Handle<GameObject> scope_;
     bool scopeIsRoot_ = true;
