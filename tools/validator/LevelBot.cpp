@@ -855,8 +855,23 @@ LevelRun PlayLevel(int level, const BotOptions& options) {
         InputFeed::SetScreenSize(kScreen);
         RegisterGameScenes();
         DirectStart::level = level;
-        Bot bot(engine, options, options.record.empty() ? nullptr : &recorder);
-        run = bot.Run(level);
+        for (int replay = 0; replay < std::max(1, options.replays); ++replay) {
+            if (replay > 0) {
+                // The won level moves on to the game-over screen; from there the next play
+                // builds the level anew, as the screen's retry does.
+                for (int i = 0; i < 500 && SceneManager::activeSceneName() == Constants::SCENE_LEVEL; ++i)
+                    engine.Frame(options.frameSeconds);
+                if (SceneManager::activeSceneName() == Constants::SCENE_LEVEL) {
+                    run.failure = "the level never moved on to the game-over screen";
+                    break;
+                }
+                if (GameManager* gm = GameManager::Instance()) gm->Reset();   // what the screen's retry clears
+            }
+            Bot bot(engine, options, options.record.empty() ? nullptr : &recorder);
+            run = bot.Run(level);
+            if (options.afterReplay) options.afterReplay(replay, run);
+            if (!run.passed()) break;
+        }
         engine.Quit();
     }
     return run;

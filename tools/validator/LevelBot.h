@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ struct BotOptions {
     float timeLimit = 400.0f;     // game seconds of play before the level counts as lost
     bool verbose = false;
     std::string record;           // when set, the bot's input and frame lengths go to this recording
+    int replays = 1;              // the level is played this many times on one engine, reloaded each time
+    // Called after each of those plays (soak tests sample memory here).
+    std::function<void(int replay, const LevelRun&)> afterReplay;
 };
 
 // Builds level `level` in the game's "Level" scene on a fresh engine and plays it through the
