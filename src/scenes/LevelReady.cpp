@@ -22,10 +22,11 @@ void LevelReady::LateUpdate() {
     if (!pending_ || built_) return;
     pending_ = false;
     built_ = true;
-    if (Scene* scene = gameObject().scene()) {
-        if (!Engine::Current().Module<NavigationWorld>().Build(*scene))
-            Log::Warning("The level has no navmesh: its bears and wolves stand still");
-    }
+    // Built on a worker while the opening frames play; the enemies' first request waits for it.
+    if (Scene* scene = gameObject().scene())
+        Engine::Current().Module<NavigationWorld>().BuildInBackground(*scene, kNavMeshFrames, [](bool built) {
+            if (!built) Log::Warning("The level has no navmesh: its bears and wolves stand still");
+        });
     FitCamera();
     FitMapCamera();
     ReleaseButterflies();

@@ -24,6 +24,8 @@ public:
     // How far the camera may look past the walls.
     float sideMargin = 2.0f;
     float backMargin = 9.0f;
+    // Frames the navmesh has to build in the background before it is waited for.
+    static constexpr int kNavMeshFrames = 30;
     // The butterflies' group. Its butterflies are built switched off: they read their flight
     // area from the wall markers when they wake, so they are switched on here once the markers
     // stand on the walls.

@@ -49,6 +49,16 @@ public:
 // with a NavAgent), so that the player and the enemies do not block themselves.
 class NavMeshBuilder {
 public:
+    // The triangles of the colliders to build from, in world space. Gathering reads the scene;
+    // building from it does not, so it may run on another thread.
+    struct Input {
+        std::vector<float> floorVerts, blockVerts;
+        std::vector<int> floorTris, blockTris;
+    };
+    static Input Gather(const std::vector<const Collider*>& colliders);
+    static Input Gather(const Scene& scene);
+    static std::shared_ptr<NavMeshData> Build(const Input& input, const NavMeshBuildSettings& settings = {});
+
     // nullptr (with a warning in the log) when nothing walkable is given or the build fails.
     static std::shared_ptr<NavMeshData> Build(const std::vector<const Collider*>& colliders,
                                               const NavMeshBuildSettings& settings = {});

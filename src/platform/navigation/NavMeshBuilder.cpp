@@ -184,21 +184,34 @@ struct RecastParts {
 
 }  // namespace
 
-std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const Scene& scene, const NavMeshBuildSettings& settings) {
+NavMeshBuilder::Input NavMeshBuilder::Gather(const Scene& scene) {
     std::vector<const Collider*> colliders;
     for (const Transform* root : scene.roots()) Collect(*root, colliders);
-    return Build(colliders, settings);
+    return Gather(colliders);
 }
 
-std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const std::vector<const Collider*>& colliders,
-                                                   const NavMeshBuildSettings& settings) {
-    auto started = std::chrono::steady_clock::now();
+NavMeshBuilder::Input NavMeshBuilder::Gather(const std::vector<const Collider*>& colliders) {
     Soup floor, blocks;
     for (const Collider* c : colliders) {
         if (!c || c->isTrigger || !c->isActiveAndEnabled() || Moves(*c)) continue;
         bool walkable = IsWalkable(*c);
         AddCollider(walkable ? floor : blocks, *c, walkable);
     }
+    return {std::move(floor.verts), std::move(blocks.verts), std::move(floor.tris), std::move(blocks.tris)};
+}
+
+std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const Scene& scene, const NavMeshBuildSettings& settings) {
+    return Build(Gather(scene), settings);
+}
+
+std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const std::vector<const Collider*>& colliders,
+                                                   const NavMeshBuildSettings& settings) {
+    return Build(Gather(colliders), settings);
+}
+
+std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const Input& input, const NavMeshBuildSettings& settings) {
+    auto started = std::chrono::steady_clock::now();
+    Soup floor{input.floorVerts, input.floorTris}, blocks{input.blockVerts, input.blockTris};
     if (floor.tris.empty()) {
         Log::Warning("Navmesh build: no walkable floor (colliders below a NavMeshSurface)");
         return nullptr;

@@ -1,5 +1,7 @@
 #include "NavigationWorld.h"
 
+#include <chrono>
+
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
@@ -92,7 +94,45 @@ bool NavigationWorld::Build(const Scene& scene, const NavMeshBuildSettings& sett
     return true;
 }
 
+void NavigationWorld::BuildInBackground(const Scene& scene, int frames, std::function<void(bool)> onResult,
+                                        const NavMeshBuildSettings& settings) {
+    if (pending_.valid()) pending_.wait();   // an older build is superseded
+    pending_ = std::async(std::launch::async, [input = NavMeshBuilder::Gather(scene), settings] {
+        return NavMeshBuilder::Build(input, settings);
+    });
+    pendingScene_ = &scene;
+    pendingFrames_ = std::max(frames, 0);
+    onPending_ = std::move(onResult);
+}
+
+void NavigationWorld::Adopt() const {
+    if (!pending_.valid()) return;
+    // The world is logically unchanged by taking in a result that was always going to be used.
+    auto& self = const_cast<NavigationWorld&>(*this);
+    auto started = std::chrono::steady_clock::now();
+    std::shared_ptr<NavMeshData> mesh = self.pending_.get();
+    double waited = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    if (waited >= 1.0) Log::Info("Navmesh: the frame waited " + std::to_string(int(waited + 0.5)) + " ms for the build");
+    const Scene* from = self.pendingScene_;
+    auto onResult = std::move(self.onPending_);
+    self.onPending_ = nullptr;
+    self.pendingScene_ = nullptr;
+    bool built = mesh != nullptr;
+    if (built) self.SetNavMesh(std::move(mesh), from);
+    if (onResult) onResult(built);
+}
+
+const std::shared_ptr<NavMeshData>& NavigationWorld::navMesh() const {
+    Adopt();
+    return navMesh_;
+}
+
 void NavigationWorld::SetNavMesh(std::shared_ptr<NavMeshData> navMesh, const Scene* from) {
+    if (pending_.valid() && navMesh) {   // an explicit mesh wins over one still being built
+        pending_.wait();
+        pending_ = {};
+        onPending_ = nullptr;
+    }
     Impl& w = *impl_;
     dtFreeCrowd(w.crowd);
     w.crowd = nullptr;
@@ -108,10 +148,17 @@ void NavigationWorld::SetNavMesh(std::shared_ptr<NavMeshData> navMesh, const Sce
 
 void NavigationWorld::OnSceneUnloading(Scene& scene) {
     // Its floors are going; a navmesh left behind would walk the next scene's agents on them.
+    if (pendingScene_ == &scene) {
+        pending_.wait();
+        pending_ = {};
+        pendingScene_ = nullptr;
+        onPending_ = nullptr;
+    }
     if (navMeshScene_ == &scene) SetNavMesh(nullptr);
 }
 
 bool NavigationWorld::SamplePosition(const glm::vec3& position, float maxDistance, glm::vec3& hit) const {
+    Adopt();
     if (!navMesh_) return false;
     float ext[3] = {maxDistance, std::max(maxDistance, 2.0f), maxDistance};
     dtPolyRef ref = 0;
@@ -123,6 +170,7 @@ bool NavigationWorld::SamplePosition(const glm::vec3& position, float maxDistanc
 
 bool NavigationWorld::CalculatePath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners) const {
     corners.clear();
+    Adopt();
     if (!navMesh_) return false;
     Impl& w = *impl_;
     dtPolyRef a = 0, b = 0;
@@ -250,6 +298,7 @@ void NavigationWorld::ApplyStopped(NavAgent& agent) {
 }
 
 bool NavigationWorld::Warp(NavAgent& agent, const glm::vec3& position) {
+    Adopt();
     Impl& w = *impl_;
     dtPolyRef ref = 0;
     glm::vec3 p;
@@ -282,6 +331,7 @@ void NavigationWorld::Refresh(NavAgent& agent) {
 }
 
 void NavigationWorld::AfterUpdate() {
+    if (pending_.valid() && --pendingFrames_ <= 0) Adopt();
     Impl& w = *impl_;
     if (!w.crowd) return;
     float dt = Engine::Current().time().deltaTime;

@@ -1,5 +1,7 @@
 #pragma once
+#include <future>
 #include <glm/glm.hpp>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,7 +30,15 @@ public:
     void SetNavMesh(std::shared_ptr<NavMeshData> navMesh, const Scene* from = nullptr);
     // Builds from the scene and uses the result; false when nothing could be built.
     bool Build(const Scene& scene, const NavMeshBuildSettings& settings = {});
-    const std::shared_ptr<NavMeshData>& navMesh() const { return navMesh_; }
+    // Takes the scene's colliders now and builds from them on a worker thread. The result is
+    // put to use `frames` frames later (waiting for it then, if it is not done), or as soon as
+    // anything asks about the navmesh, so a run plays the same however fast the thread is.
+    // Agents keep their destinations meanwhile and set off once it is in use.
+    // `onResult` hears whether a navmesh came of it.
+    void BuildInBackground(const Scene& scene, int frames, std::function<void(bool)> onResult = {},
+                           const NavMeshBuildSettings& settings = {});
+    bool building() const { return pending_.valid(); }
+    const std::shared_ptr<NavMeshData>& navMesh() const;
 
     // The nearest navmesh point within maxDistance (horizontally, and a little more vertically).
     bool SamplePosition(const glm::vec3& position, float maxDistance, glm::vec3& hit) const;
@@ -48,8 +58,15 @@ private:
     void PlaceAgent(NavAgent& agent, const glm::vec3& position);
     void Refresh(NavAgent& agent);
 
+    // Puts a background build to use, waiting for it if need be.
+    void Adopt() const;
+
     std::shared_ptr<NavMeshData> navMesh_;
     const Scene* navMeshScene_ = nullptr;
+    mutable std::future<std::shared_ptr<NavMeshData>> pending_;
+    const Scene* pendingScene_ = nullptr;
+    int pendingFrames_ = 0;
+    std::function<void(bool)> onPending_;
     std::unique_ptr<Impl> impl_;
     std::vector<NavAgent*> agents_;
 };

@@ -267,9 +267,9 @@ GLRenderer::GLRenderer() : impl_(std::make_unique<Impl>()) {
     m.overlayScreen = loc(m.overlay, "uScreenSize");
     m.overlayTexture = loc(m.overlay, "uTexture");
     m.overlayMode = loc(m.overlay, "uMode");
-    // Built now rather than on first use, so a new kind of material never stalls a frame.
-    for (unsigned f = 0; f <= kLitAllFeatures; ++f)
-        if (NormalizedLitFeatures(f) == f && !m.lit.Get(f)) m.litOk = false;
+    // The commonest variant is built now to learn whether the driver takes the program at all;
+    // the others on first use (each a few ms, once; all of them would hold ~10 MB of JIT code).
+    if (!m.lit.Get(kLitVertexColor | kLitLighting | kLitShadows | kLitFog)) m.litOk = false;
     m.list = std::make_unique<DrawList>();
     m.shadows = std::make_unique<ShadowPass>(kShadowMapSize, m.depth, m.depthVP);
     m.post = std::make_unique<PostEffects>();

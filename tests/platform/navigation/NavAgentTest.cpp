@@ -186,4 +186,48 @@ TEST(NavAgent, WarpPausedTimeAndUnreachablePoints) {
     EXPECT_NEAR(s.agent->remainingDistance(), 10.0f, 0.3f);
 }
 
+// Built on a worker, the navmesh comes into use on a fixed frame (or at the first question), so
+// a run plays the same however fast the thread was; an agent told where to go sets off then.
+TEST(NavBackground, MeshComesIntoUseOnTheAgreedFrameAndAgentsKeepTheirDestination) {
+    kit::HeadlessWorld world;
+    WallScene s;
+    world.Open("S", [&](Scene&) { s.Build(); });
+    int results = 0;
+    Nav().BuildInBackground(*world.engine().currentScene(), 5, [&](bool built) {
+        EXPECT_TRUE(built);
+        ++results;
+    });
+    EXPECT_TRUE(Nav().building());
+    s.agent->SetDestination(kGoal);
+    for (int i = 0; i < 4; ++i) {
+        world.Step();
+        EXPECT_FALSE(s.agent->isOnNavMesh()) << "frame " << i << ": not before the agreed frame";
+    }
+    glm::vec3 start = s.agent->transform().position();
+    world.Step();
+    EXPECT_FALSE(Nav().building());
+    EXPECT_EQ(results, 1);
+    ASSERT_TRUE(s.agent->isOnNavMesh());
+    world.Step(30);
+    EXPECT_GT(glm::distance(s.agent->transform().position(), start), 0.5f) << "it set off for its destination";
+
+    // A question about the navmesh takes the result at once.
+    Nav().BuildInBackground(*world.engine().currentScene(), 1000);
+    glm::vec3 hit;
+    EXPECT_TRUE(Nav().SamplePosition(glm::vec3(5, 0, 5), 0.3f, hit));
+    EXPECT_FALSE(Nav().building());
+}
+
+TEST(NavBackground, ABuildForAnUnloadedSceneIsDropped) {
+    kit::HeadlessWorld world;
+    WallScene s;
+    world.Open("S", [&](Scene&) { s.Build(); });
+    bool heard = false;
+    Nav().BuildInBackground(*world.engine().currentScene(), 1000, [&](bool) { heard = true; });
+    world.Open("Next", [](Scene&) {});
+    EXPECT_FALSE(Nav().building());
+    EXPECT_EQ(Nav().navMesh(), nullptr) << "the old floors must not carry the next scene's agents";
+    EXPECT_FALSE(heard);
+}
+
 }  // namespace
