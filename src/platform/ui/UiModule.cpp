@@ -318,6 +318,8 @@ void UiModule::Navigate() {
         // the panel started with, as long as the player has not moved it.
         if (Selectable* main = DefaultFocus(widgets); main && main->mainAction && main != focus_.get()) Focus(main);
     }
+    // A panel opened or closed by key (back, pause) shows where the focus went.
+    if (Input::GetKeyDown(Key::Back) || Input::GetKeyDown(Key::P)) focusVisible_ = true;
     if (widgets.empty()) return;
 
     auto current = find(focus_.get());
@@ -387,8 +389,15 @@ void UiModule::DrawFocus(UiMesh& mesh, const Collection& c) const {
     for (const Widget& w : c.widgets) {
         if (w.selectable != s || !w.usable) continue;
         // A light frame with a dark edge inside, so it reads on the pale panels and on the meadow.
-        const float px = std::max(2.0f, 6.0f * w.frame.canvasScale);
+        const float px = std::max(3.0f, 8.0f * w.frame.canvasScale);
         Rect r = w.frame.screenRect();
+        // A slider's knob stands out of its track: the frame goes round both.
+        if (const auto* slider = dynamic_cast<const Slider*>(s))
+            if (const RectTransform* knob = slider->handleRect.get()) {
+                const Rect k = knob->screenRect();
+                r.min = glm::min(r.min, k.min);
+                r.max = glm::max(r.max, k.max);
+            }
         r.min -= glm::vec2(2.0f * px);
         r.max += glm::vec2(2.0f * px);
         mesh.Use(nullptr, false);
@@ -400,7 +409,7 @@ void UiModule::DrawFocus(UiMesh& mesh, const Collection& c) const {
             mesh.Rect({b.max.x - t, b.min.y + t}, {b.max.x, b.max.y - t}, uv, colour);
         };
         frame(r, px, {1.0f, 0.84f, 0.22f, 1.0f});
-        frame({r.min + glm::vec2(px), r.max - glm::vec2(px)}, 0.5f * px, {0.23f, 0.14f, 0.05f, 0.9f});
+        frame({r.min + glm::vec2(px), r.max - glm::vec2(px)}, 0.6f * px, {0.23f, 0.14f, 0.05f, 0.9f});
         return;
     }
 }
