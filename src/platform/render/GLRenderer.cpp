@@ -205,10 +205,11 @@ struct GLRenderer::Impl {
             blurred = post->lastBlur();
         } else {
             GpuTarget& scratch = post->scratch();
-            scratch.Ensure(vp.z, vp.w, true);
+            glm::ivec2 work = PostEffects::WorkingSize({vp.z, vp.w}, *fx);
+            scratch.Ensure(work.x, work.y, true);
             glBindFramebuffer(GL_FRAMEBUFFER, scratch.fbo);
-            Timed(pass, [&] { DrawScene(cam, {0, 0, vp.z, vp.w}); });
-            Timed("blur", [&] { blurred = post->Blur(scratch.color, vp.z, vp.w, *fx, *stats); });
+            Timed(pass, [&] { DrawScene(cam, {0, 0, work.x, work.y}); });
+            Timed("blur", [&] { blurred = post->Blur(scratch.color, work, {vp.z, vp.w}, *fx, *stats); });
         }
         post->Remember(cam, vp, *fx, renderers);
         Timed("blur", [&] {

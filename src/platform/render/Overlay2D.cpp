@@ -1,5 +1,7 @@
 #include "Overlay2D.h"
 
+#include <algorithm>
+
 namespace mt {
 
 namespace {
@@ -10,6 +12,16 @@ std::vector<OverlayBatch>& Batches() {
 }  // namespace
 
 void Overlay2D::Submit(OverlayBatch batch) {
+    // Triangles with no alpha at any corner change no pixel, yet each costs a blend per pixel
+    // (faded-out panels stay in the layout).
+    auto& v = batch.vertices;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+        if (v[i].color.a <= 0.0f && v[i + 1].color.a <= 0.0f && v[i + 2].color.a <= 0.0f) continue;
+        if (kept != i) std::copy(v.begin() + std::ptrdiff_t(i), v.begin() + std::ptrdiff_t(i + 3), v.begin() + std::ptrdiff_t(kept));
+        kept += 3;
+    }
+    v.resize(kept);
     if (batch.vertices.size() < 3) return;
     auto& all = Batches();
     // Consecutive batches with the same state merge into one draw.

@@ -48,9 +48,16 @@ void PostEffects::Blit(GLuint texture, GLRenderer::Stats& stats) {
     Fullscreen(blit_, texture, stats);
 }
 
-GLuint PostEffects::Blur(GLuint source, int w, int h, const BlurEffect& fx, GLRenderer::Stats& stats) {
+glm::ivec2 PostEffects::WorkingSize(glm::ivec2 size, const BlurEffect& fx) {
     int ds = std::clamp(fx.downsample, 0, 2);
-    int bw = std::max(w >> ds, 1), bh = std::max(h >> ds, 1);
+    return {std::max(size.x >> ds, 1), std::max(size.y >> ds, 1)};
+}
+
+GLuint PostEffects::Blur(GLuint source, glm::ivec2 sourceSize, glm::ivec2 viewSize, const BlurEffect& fx,
+                         GLRenderer::Stats& stats) {
+    int ds = std::clamp(fx.downsample, 0, 2);
+    glm::ivec2 work = WorkingSize(viewSize, fx);
+    int w = sourceSize.x, h = sourceSize.y, bw = work.x, bh = work.y;
     blurA_.Ensure(bw, bh, false);
     blurB_.Ensure(bw, bh, false);
     glDisable(GL_DEPTH_TEST);
@@ -58,8 +65,13 @@ GLuint PostEffects::Blur(GLuint source, int w, int h, const BlurEffect& fx, GLRe
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, bw, bh);
-    glBindFramebuffer(GL_FRAMEBUFFER, blurA_.fbo);
-    Blit(source, stats);
+    // A source drawn at the working size is read as it is; anything else is scaled down first.
+    GLuint first = source;
+    if (w != bw || h != bh) {
+        glBindFramebuffer(GL_FRAMEBUFFER, blurA_.fbo);
+        Blit(source, stats);
+        first = blurA_.color;
+    }
     glUseProgram(blur_);
     glUniform1i(blurTexture_, 0);
     glUniform1f(blurFlip_, 0.0f);
@@ -69,7 +81,7 @@ GLuint PostEffects::Blur(GLuint source, int w, int h, const BlurEffect& fx, GLRe
         glBindFramebuffer(GL_FRAMEBUFFER, blurB_.fbo);
         glUseProgram(blur_);
         glUniform2f(blurStep_, spread / bw, 0.0f);
-        Fullscreen(blur_, blurA_.color, stats);
+        Fullscreen(blur_, i == 0 ? first : blurA_.color, stats);
         glBindFramebuffer(GL_FRAMEBUFFER, blurA_.fbo);
         glUseProgram(blur_);
         glUniform2f(blurStep_, 0.0f, spread / bh);

@@ -22,8 +22,11 @@ public:
 
     // Copies `texture` over the bound framebuffer's viewport.
     void Blit(GLuint texture, GLRenderer::Stats& stats);
-    // Blurs `source` (w x h) and returns the blurred texture.
-    GLuint Blur(GLuint source, int w, int h, const BlurEffect& fx, GLRenderer::Stats& stats);
+    // The size the blur of a `size` view works at. The scene under a blur is drawn at this size
+    // straight away: a quarter of the pixels to shade, and the blur hides the difference.
+    static glm::ivec2 WorkingSize(glm::ivec2 size, const BlurEffect& fx);
+    // Blurs `source` (of `sourceSize`) for a view of `viewSize` and returns the blurred texture.
+    GLuint Blur(GLuint source, glm::ivec2 sourceSize, glm::ivec2 viewSize, const BlurEffect& fx, GLRenderer::Stats& stats);
 
     // While the game stands still behind a blurred menu, the blurred picture of the last frame is
     // still right: true when `cam` looks exactly as it did when `Remember` was last called.

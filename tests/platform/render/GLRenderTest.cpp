@@ -199,6 +199,14 @@ TEST_F(GLRenderTest, OverlayDrawsOnTopInScreenPixels) {
     EXPECT_EQ(Px(img, {120, 150}), glm::ivec3(255, 0, 0));   // texture row 0 is the top
     EXPECT_EQ(Px(img, {120, 110}), glm::ivec3(0, 255, 0));
     EXPECT_TRUE(Overlay2D::batches().empty());
+
+    // A faded-out quad is not drawn at all; a half-faded one still is.
+    Overlay2D::Quad(nullptr, {10, 10}, {50, 30}, {0, 0, 1, 1}, {1, 0, 0, 0});
+    EXPECT_TRUE(Overlay2D::batches().empty());
+    Overlay2D::Quad(nullptr, {10, 10}, {50, 30}, {0, 0, 1, 1}, {1, 0, 0, 0.5f});
+    renderer->Render();
+    EXPECT_EQ(renderer->stats().overlayDraws, 1);
+    EXPECT_NEAR(Px(renderer->ReadScreen(), {30, 20}).r, 128, 3);
 }
 
 // The still casters' map is drawn once and reused; a caster that moves must take its shadow
