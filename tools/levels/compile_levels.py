@@ -14,6 +14,8 @@ A map file is a top-down picture of one level, two metres a character, far end (
     bear 1 2 3 4                 a bear walking the route through markers 1, 2, 3, 4 (and back to 1)
     wolf c d                     a wolf, the same way
     exit 90                      the exit's heading in degrees (default 180)
+    dress 30                     percent of the free cells along the walls that get a plant
+                                 (default 30; plants that stop nothing, chosen from `plants`)
     map
     ##########
     #S..a....#
@@ -196,6 +198,7 @@ class LevelMap:
         self.hints = []
         self.patrols = []   # (kind, [marker, ...])
         self.exit_heading = 180.0
+        self.dress = 30.0
         self.rows = []
         with open(path, encoding="utf-8") as f:
             lines = f.read().split("\n")
@@ -232,6 +235,8 @@ class LevelMap:
                 self.patrols.append(("bears" if key == "bear" else "wolfs", args))
             elif key == "exit":
                 self.exit_heading = float(args[0])
+            elif key == "dress":
+                self.dress = float(args[0])
             else:
                 raise MapError("%s:%d: unknown line %r" % (path, n, key))
         while self.rows and not self.rows[-1].strip():
@@ -485,6 +490,30 @@ def plant(lv, rng, kind, x, z):
     lv.add(kind, x, 0.0, z, rot=rot, scale=rng.uniform(lo, hi))
 
 
+# Soft plants that dress the foot of the walls; they stop nothing, so they never close a way.
+DRESSING = ["grasses", "flower1s", "flower2s", "bushes"]
+KEEP_CLEAR = set("SEabAPHDVMJx~=o^") | MARKERS
+
+
+def dress(m, lv, rng):
+    """Plants along the walls on a share of the free cells beside them (`dress` percent, away
+    from foods, hazards, markers and the start and exit)."""
+    soft = [k for k in (m.plants or CHAPTER_LOOK[m.chapter][1]) if k in DRESSING] or DRESSING
+    for r in range(m.height):
+        for c in range(m.width):
+            if m.at(c, r) not in ". ":
+                continue
+            if any(m.at(c + dc, r + dr) in KEEP_CLEAR for dc in (-1, 0, 1) for dr in (-1, 0, 1)):
+                continue
+            walls = [(dc, dr) for dc, dr in ((1, 0), (-1, 0), (0, 1), (0, -1)) if m.at(c + dc, r + dr) == "#"]
+            if not walls or rng.random() * 100.0 >= m.dress:
+                continue
+            x, z = m.world(c, r)
+            dc, dr = walls[0]
+            # Against the wall: a grid row down is -z.
+            plant(lv, rng, soft[(c * 3 + r * 7) % len(soft)], x + dc * 0.5, z - dr * 0.5)
+
+
 def compile_map(m, number):
     rng = random.Random(number)
     lv = Level(number)
@@ -567,6 +596,7 @@ def compile_map(m, number):
         elif m.at(c - 1, r) == "<":
             heading = 270.0
         lv.add("springboards", x, 0.0, z, rot=(0.0, heading, 0.0))
+    dress(m, lv, rng)
     for kind, route in m.patrols:
         missing = [p for p in route if p not in markers]
         if missing:
