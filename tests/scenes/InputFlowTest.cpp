@@ -187,6 +187,19 @@ TEST_P(InputFlowTest, FromAFirstStartThroughLevelOneAndBackToTheMap) {
     EXPECT_FALSE(game.Shown("PauseCanvas/PauseMenu")) << "back closes the menu again";
     ASSERT_TRUE(game.StepUntil([&] { return !pc->paused; }, 60));
 
+    // The photo key (C, the gamepad's Y) takes a picture and shows it; back closes it and play
+    // comes back.
+    if (GetParam() == Device::Keyboard) game.input.Key(Key::C);
+    else game.input.Pad(PadButton::Y);
+    EXPECT_TRUE(HasLineStarting(game.log(), LogLevel::Info, "SMILE!!!"));
+    ASSERT_TRUE(game.StepUntil([&] { return game.Shown("PauseCanvas/PhotoPanel"); }, 600)) << "no photo shown";
+    game.Step();
+    EXPECT_EQ(game.Focused(), "ClosePhoto");
+    game.Back();
+    ASSERT_TRUE(game.StepUntil([&] { return !game.Shown("PauseCanvas/PhotoPanel") && !pc->paused; }, 600))
+        << "play never came back after the photo";
+    EXPECT_FALSE(game.Shown("PauseCanvas/PauseMenu")) << "back closed the photo, it did not pause";
+
     GameObject* exit = GameObject::Find("Environment/Exit/exit");
     ASSERT_NE(exit, nullptr);
     const glm::vec3 exitAt = exit->transform().position();

@@ -7,6 +7,9 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/InputRecording.h"
+#include "platform/input/SdlInput.h"
+
+#include <SDL.h>
 
 namespace mt {
 namespace {
@@ -167,6 +170,51 @@ TEST_F(InputTest, GamepadButtonsActAsTheirKeysAndTheStickStepsOncePerPush) {
     EXPECT_FLOAT_EQ(Input::scrollDelta(), 3.0f);
     world.Step();
     EXPECT_FLOAT_EQ(Input::scrollDelta(), 0.0f);
+}
+
+// The desktop backend: SDL's keys, wheel and standard-layout gamepad buttons as the game sees them.
+TEST_F(InputTest, TheSdlBackendMapsKeysTheWheelAndGamepadButtons) {
+    SdlInput devices;
+    auto key = [&](SDL_Keycode k, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = k;
+        devices.HandleEvent(e);
+    };
+    auto pad = [&](Uint8 b, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = b;
+        devices.HandleEvent(e);
+    };
+    const std::pair<SDL_Keycode, Key> keys[] = {{SDLK_c, Key::C}, {SDLK_LSHIFT, Key::Shift}, {SDLK_RSHIFT, Key::Shift},
+                                                {SDLK_TAB, Key::Tab}, {SDLK_p, Key::P}, {SDLK_ESCAPE, Key::Back}};
+    for (auto [sdl, k] : keys) {
+        key(sdl, true);
+        world.Step();
+        EXPECT_TRUE(Input::GetKeyDown(k)) << KeyName(k);
+        key(sdl, false);
+        world.Step();
+    }
+    const std::pair<Uint8, Key> buttons[] = {{SDL_CONTROLLER_BUTTON_A, Key::Enter}, {SDL_CONTROLLER_BUTTON_B, Key::Back},
+                                             {SDL_CONTROLLER_BUTTON_START, Key::P},  {SDL_CONTROLLER_BUTTON_Y, Key::C},
+                                             {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up}};
+    for (auto [sdl, k] : buttons) {
+        pad(sdl, true);
+        world.Step();
+        EXPECT_TRUE(Input::GetKeyDown(k)) << KeyName(k);
+        pad(sdl, false);
+        world.Step();
+        EXPECT_FALSE(Input::GetKey(k)) << KeyName(k);
+    }
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 1;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;   // "natural" scrolling: the notch means the other way
+    devices.HandleEvent(wheel);
+    world.Step();
+    EXPECT_FLOAT_EQ(Input::scrollDelta(), -1.0f);
+    EXPECT_FALSE(Input::touchScreen()) << "a desktop names keys, not taps";
 }
 
 TEST(InputEventTest, TextFormRoundTripsAndRejectsJunk) {
