@@ -1,7 +1,6 @@
 #include "scenes/LevelReady.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "ambient/ForestBackdrop.h"
@@ -57,33 +56,6 @@ bool LevelReady::WallBox(Bounds& box) const {
     return true;
 }
 
-namespace {
-
-// Of the wall pieces on one edge of the level's box, the one nearest the middle of that edge:
-// the map camera, above the middle, sees it first. `side` reads how far a piece stands from the
-// edge, `along` where it lies along it.
-template <class Side, class Along>
-Collider* EdgeWall(const std::vector<Collider*>& walls, Side side, Along along, float middle) {
-    // The corner pieces of a border row stand out past the side walls' pieces by about a wall's
-    // thickness: pieces that close to the edge count as on it, so a side wall's own pieces, all
-    // along the side, are candidates and not only the corners, which the view may not reach.
-    constexpr float kOnEdge = 2.5f;
-    Collider* best = nullptr;
-    float bestOff = 0.0f;
-    for (Collider* c : walls) {
-        const Bounds b = c->bounds();
-        if (side(b) > kOnEdge) continue;
-        const float off = std::abs(along(b) - middle);
-        if (!best || off < bestOff) {
-            best = c;
-            bestOff = off;
-        }
-    }
-    return best;
-}
-
-}  // namespace
-
 void LevelReady::FitMapCamera() {
     if (!mapCamera) return;
     Bounds box;
@@ -91,14 +63,26 @@ void LevelReady::FitMapCamera() {
         Log::Warning("The level has no walls: the map view stays above the start");
         return;
     }
-    const std::vector<Collider*> walls = WallColliders();
-    const glm::vec3 lo = box.min(), hi = box.max(), mid = box.center;
-    mapCamera->wallDownCollider = EdgeWall(
-        walls, [&](const Bounds& b) { return b.min().z - lo.z; }, [](const Bounds& b) { return b.center.x; }, mid.x);
-    mapCamera->wallLeftCollider = EdgeWall(
-        walls, [&](const Bounds& b) { return b.min().x - lo.x; }, [](const Bounds& b) { return b.center.z; }, mid.z);
-    mapCamera->wallRightCollider = EdgeWall(
-        walls, [&](const Bounds& b) { return hi.x - b.max().x; }, [](const Bounds& b) { return b.center.z; }, mid.z);
+    // The map view's near, left and right boundaries: strips along the wall box, a margin
+    // outside it, so the walls and what stands by them show clear of the map view's frame. The
+    // object is never switched on: only the strips' bounds count, and they take no part in physics.
+    if (!mapBounds_) {
+        mapBounds_ = &GameObject::Create("MapBounds");
+        mapBounds_->SetActive(false);
+        for (BoxCollider*& strip : mapStrips_) strip = &mapBounds_->AddComponent<BoxCollider>();
+    }
+    const glm::vec3 lo = box.min() - glm::vec3(mapMargin, 0.0f, mapMargin);
+    const glm::vec3 hi = box.max() + glm::vec3(mapMargin, 0.0f, mapMargin);
+    const glm::vec3 mid = box.center;
+    const glm::vec3 size = hi - lo;
+    auto place = [](BoxCollider& strip, glm::vec3 center, glm::vec3 extent) {
+        strip.center = center;
+        strip.size = extent;
+        return &strip;
+    };
+    mapCamera->wallDownCollider = place(*mapStrips_[0], {mid.x, mid.y, lo.z - 0.5f}, {size.x, size.y, 1.0f});
+    mapCamera->wallLeftCollider = place(*mapStrips_[1], {lo.x - 0.5f, mid.y, mid.z}, {1.0f, size.y, size.z});
+    mapCamera->wallRightCollider = place(*mapStrips_[2], {hi.x + 0.5f, mid.y, mid.z}, {1.0f, size.y, size.z});
     mapCamera->transform().SetPosition(glm::vec3(mid.x, hi.y + mapStartAbove, mid.z));
 }
 

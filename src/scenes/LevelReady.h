@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -6,6 +7,7 @@
 namespace mt {
 
 struct Bounds;
+class BoxCollider;
 class CameraFly;
 class Collider;
 class FollowPlayer;
@@ -42,6 +44,7 @@ public:
     // the middle of the level, just over the walls (it only climbs from there).
     MapCamera* mapCamera = nullptr;
     float mapStartAbove = 1.0f;
+    float mapMargin = 3.0f;   // how far outside the walls the map view reaches
 
     bool built() const { return built_; }
     void MarkBuilt() { pending_ = true; }
@@ -54,6 +57,8 @@ private:
     void GrowForest();
     std::vector<Collider*> WallColliders() const;
     bool WallBox(Bounds& box) const;
+    GameObject* mapBounds_ = nullptr;
+    std::array<BoxCollider*, 3> mapStrips_{};   // near, left, right
     bool pending_ = false;
     bool built_ = false;
 };

@@ -161,6 +161,34 @@ TEST(LevelMapView, TheMapButtonShowsTheWholeLevelFromAboveAndTheCloseButtonGoesB
     EXPECT_FALSE(game.pc->paused);
 }
 
+// Every shipped level: the map view finds its height and both side limits, shows the level's
+// whole depth and the character clear of its frame, and a pan within its limits shows the exit.
+TEST(LevelMapView, EveryLevelsMapShowsItsWholeDepthTheCharacterAndWithinItsPanTheExit) {
+    // Inside the wooden frame of the map view.
+    auto clear = [](const Camera& cam, glm::vec3 p) {
+        const glm::vec3 v = cam.WorldToViewportPoint(p);
+        return v.z > 0.0f && v.x > 0.05f && v.x < 0.95f && v.y > 0.05f && v.y < 0.95f;
+    };
+    for (int level = 1; level <= 50; ++level) {
+        LevelPlay game(level);
+        ASSERT_TRUE(game.built) << level;
+        // The way in is the tap of the test above; level 1 has no map button before its tour.
+        game.pm->MapButtonClicked();
+        ASSERT_TRUE(game.StepUntil([] { return Time::timeScale() == 0.0f; }, 200)) << level;
+        GameObject* mapObject = GameObject::Find("MapCamera");
+        const MapCamera& map = *mapObject->GetComponent<MapCamera>();
+        const Camera& cam = *mapObject->GetComponent<Camera>();
+        EXPECT_TRUE(map.yCalculated && map.leftXCalculated && map.rightXCalculated) << level;
+        const Bounds box = WallBox();
+        const glm::vec3 at = mapObject->transform().position();
+        EXPECT_TRUE(clear(cam, {at.x, 0.0f, box.min().z}) && clear(cam, {at.x, 0.0f, box.max().z})) << level;
+        EXPECT_TRUE(clear(cam, game.player->transform().position())) << level;
+        const glm::vec3 exit = game.pm->exit->transform().position();
+        mapObject->transform().SetPosition({std::clamp(exit.x, map.minX, map.maxX), at.y, at.z});
+        EXPECT_TRUE(clear(cam, exit)) << level;
+    }
+}
+
 // On a screen narrower than the level at the height that shows its length, the map view pans
 // between the side walls as the finger swipes.
 TEST(LevelMapView, OnANarrowScreenASwipePansBetweenTheSideWalls) {
@@ -183,7 +211,7 @@ TEST(LevelMapView, OnANarrowScreenASwipePansBetweenTheSideWalls) {
         InputFeed::PointerDown(0, from);
         game.Step();
         InputFeed::PointerMove(0, from + glm::vec2(dx, 0.0f));
-        game.Step(120);   // two seconds of a held finger, game paused
+        game.Step(240);   // four seconds of a held finger, game paused
         InputFeed::PointerUp(0, from + glm::vec2(dx, 0.0f));
         game.Step();
     };
