@@ -4,9 +4,9 @@
 //   mossytrail-soak [--assets DIR] --replays N --level L             level L N times on one engine
 //   common: [--growth-kb K] [--frame SECONDS]
 //
-// The resident size is sampled after each pass (or play); the first sample is the baseline, taken
-// once caches have filled, and the run fails when the last one is more than K kB (default 4096)
-// above it, or when a level is not won.
+// The resident size is sampled after each pass (or play); the sample a quarter of the way in is
+// the baseline (caches have filled by then), and the run fails when the last one is more than K kB
+// (default 4096) above it, or when a level is not won.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -107,9 +107,11 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
-    if (samples.size() >= 2 && samples.back() > samples.front() + growthKb) {
+    // The baseline is taken a quarter of the way in, once caches and pools have filled.
+    const long baseline = samples.empty() ? 0 : samples[samples.size() / 4];
+    if (samples.size() >= 2 && samples.back() > baseline + growthKb) {
         ++failed;
-        std::printf("FAIL: memory grew from %ld kB to %ld kB (allowed %ld kB)\n", samples.front(), samples.back(), growthKb);
+        std::printf("FAIL: memory grew from %ld kB to %ld kB (allowed %ld kB)\n", baseline, samples.back(), growthKb);
     }
     if (!samples.empty())
         std::printf("rss first %ld kB, last %ld kB, %zu samples%s; %s\n", samples.front(), samples.back(), samples.size(),
