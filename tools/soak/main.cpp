@@ -4,9 +4,10 @@
 //   mossytrail-soak [--assets DIR] --replays N --level L             level L N times on one engine
 //   common: [--growth-kb K] [--frame SECONDS]
 //
-// The resident size is sampled after each pass (or play); the sample a quarter of the way in is
-// the baseline (caches have filled by then), and the run fails when the last one is more than K kB
+// The resident size is sampled after each pass (or play); the sample a quarter of the way in (and
+// never the first) is the baseline (caches and heaps have filled by then), and the run fails when the last one is more than K kB
 // (default 4096) above it, or when a level is not won.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -107,8 +108,10 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
-    // The baseline is taken a quarter of the way in, once caches and pools have filled.
-    const long baseline = samples.empty() ? 0 : samples[samples.size() / 4];
+    // The baseline is taken a quarter of the way in and never at the first sample: by then caches,
+    // pools and the worker threads' heaps have filled.
+    const std::size_t at = samples.size() >= 3 ? std::max<std::size_t>(1, samples.size() / 4) : 0;
+    const long baseline = samples.empty() ? 0 : samples[at];
     if (samples.size() >= 2 && samples.back() > baseline + growthKb) {
         ++failed;
         std::printf("FAIL: memory grew from %ld kB to %ld kB (allowed %ld kB)\n", baseline, samples.back(), growthKb);
