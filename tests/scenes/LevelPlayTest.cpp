@@ -161,6 +161,24 @@ TEST(LevelMapView, TheMapButtonShowsTheWholeLevelFromAboveAndTheCloseButtonGoesB
     EXPECT_FALSE(game.pc->paused);
 }
 
+// The level going away while its map view is open (no button of the view leads out, but a
+// scene switch may come from elsewhere) leaves the next scene its own sky, not the level's haze.
+TEST(LevelMapView, ASceneSwitchWhileTheMapViewIsOpenLeavesTheNextSceneItsOwnFog) {
+    LevelPlay game(30);
+    ASSERT_TRUE(game.built);
+    ASSERT_TRUE(game.StartPlay());
+    game.pc->GiveMap();
+    game.Step();
+    game.TapOn("LevelCanvas/MapButton");
+    ASSERT_TRUE(game.StepUntil([] { return Time::timeScale() == 0.0f; }, 200));
+    ASSERT_FALSE(RenderSettings::fog);
+
+    SceneManager::LoadScene(Constants::SCENE_MAP);
+    ASSERT_TRUE(game.StepUntil([&] { return game.engine().currentSceneName() == Constants::SCENE_MAP; }, 600));
+    game.Step(2);
+    EXPECT_FALSE(RenderSettings::fog) << "the map scene draws without fog";
+}
+
 // Every shipped level: the map view finds its height and both side limits, shows the level's
 // whole depth and the character clear of its frame, and a pan within its limits shows the exit.
 TEST(LevelMapView, EveryLevelsMapShowsItsWholeDepthTheCharacterAndWithinItsPanTheExit) {
