@@ -208,12 +208,17 @@ TEST(MenuControllerTest, TheMapProgressCountsUpInWholePercent) {
     for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i], shown[i - 1]);
 }
 
-TEST(MenuControllerTest, LoadingACloudSaveShowsItsOutcome) {
-    MenuWorld world;
+// A later start: the consent given, the cloud switch left on, signed in again.
+void OpenSignedIn(MenuWorld& world) {
     world.store->SetInt("consent", Constants::CONSENT_AGREE);
     SetBool(*world.store, "gplay_connected", true);
     world.OpenMainMenu();
     world.Step();
+}
+
+TEST(MenuControllerTest, LoadingACloudSaveShowsItsOutcome) {
+    MenuWorld world;
+    OpenSignedIn(world);
     MenuController& m = *world.menu;
     const std::string noInternet = GameManager::Text(Messages::NO_INTERNET);
 
@@ -295,10 +300,7 @@ TEST(MenuControllerTest, AStoreThatCannotSaveIsToldOnceARun) {
 
 TEST(MenuControllerTest, ACloudLoadThatNeverAnswersOffersOkAfterAWhile) {
     MenuWorld world;
-    world.store->SetInt("consent", Constants::CONSENT_AGREE);
-    SetBool(*world.store, "gplay_connected", true);
-    world.OpenMainMenu();
-    world.Step();
+    OpenSignedIn(world);
     MenuController& m = *world.menu;
     world.gm->internet = true;
     world.cloud->holdSelection = true;
