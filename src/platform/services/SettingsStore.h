@@ -25,7 +25,8 @@ public:
     virtual void DeleteAll() = 0;
     virtual bool Save() = 0;   // false (and an error line) when the write failed
     // False for a store that keeps this run's changes in memory only (the data folder cannot
-    // be written): the player is told that progress will not be saved.
+    // be written), or whose last save failed (a full disk): the player is told that progress
+    // will not be saved.
     virtual bool writesToDisk() const { return true; }
 };
 

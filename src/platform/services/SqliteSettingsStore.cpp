@@ -403,8 +403,10 @@ bool SqliteSettingsStore::Save() {
         std::string why = ErrorText(db_, rc);
         if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
         Log::Error("Settings store " + path_ + ": saving failed (" + why + "); the changes stay in memory");
+        saveFailed_ = true;
         return false;
     }
+    saveFailed_ = false;
     // Written once the commit is on disk: what was saved before a crash can be told from the log.
     Log::Info("Settings store: " + std::to_string(dirty_.size()) + " change(s) saved");
     dirty_.clear();

@@ -44,6 +44,8 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     bool Save() override;
+    // False from a failed save (a full disk) until a save succeeds again.
+    bool writesToDisk() const override { return !saveFailed_; }
 
     const std::string& path() const { return path_; }
     bool hasUnsavedChanges() const { return clearAll_ || !dirty_.empty(); }
@@ -61,6 +63,7 @@ private:
     SettingsMap values_;
     std::set<std::string, std::less<>> dirty_;   // keys changed since the last Save
     bool clearAll_ = false;                      // DeleteAll since the last Save
+    bool saveFailed_ = false;
 };
 
 }  // namespace mt

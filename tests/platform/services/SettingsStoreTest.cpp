@@ -264,13 +264,16 @@ TEST(SqliteSettingsStore, FailedSaveKeepsTheChangesForTheNextSave) {
 
     store->SetInt("inputType", 3);
     LogCapture log;
+    EXPECT_TRUE(store->writesToDisk());
     EXPECT_FALSE(store->Save());
     EXPECT_EQ(log.texts(LogLevel::Error).size(), 1u);
     EXPECT_EQ(store->GetInt("inputType"), 3);
+    EXPECT_FALSE(store->writesToDisk());   // the menu tells the player
 
     ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
     EXPECT_TRUE(store->Save());
+    EXPECT_TRUE(store->writesToDisk());
     store.reset();
     auto reopened = SqliteSettingsStore::Open(path);
     ASSERT_TRUE(reopened);
