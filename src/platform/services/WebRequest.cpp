@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <thread>
 #include <string_view>
 
 #include "platform/engine/Engine.h"
@@ -131,7 +133,18 @@ CurlWebService::CurlWebService(WebRequestOptions options) : options_(options) {
 CurlWebService::~CurlWebService() {
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto& w : workers_) w->request->cancel = true;
-    for (auto& w : workers_) w->thread.join();
+    // A transfer sees the cancel at its next progress call, but a name lookup does not make one
+    // and can take the whole connect timeout: quitting must not wait for it. A worker holds its
+    // own request and options, so one left to finish on its own touches nothing of ours.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    for (auto& w : workers_) {
+        while (!w->request->isDone() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (w->request->isDone())
+            w->thread.join();
+        else
+            w->thread.detach();
+    }
     workers_.clear();
 }
 
