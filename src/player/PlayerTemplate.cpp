@@ -128,11 +128,12 @@ GameObject& BuildPlayerTemplate(Scene& scene, std::shared_ptr<AudioMixerGroup> e
     roll.loop = true;
     (void)voice;
 
-    // The corner close-up: in front of the face, looking back at it; on only while idle.
+    // The corner close-up: in front of the face, looking back at it; on only while idle. Far
+    // enough back that the ears, the eyes and the mouth are all in the picture.
     GameObject& faceObj = GameObject::Create("FaceCamera", &player.transform());
     faceObj.SetTag(Tags::FaceCamera);
-    faceObj.transform().SetLocalPosition(glm::vec3(0.0f, 0.35f, 1.3f));
-    faceObj.transform().SetLocalEulerAngles(glm::vec3(10.0f, 180.0f, 0.0f));
+    faceObj.transform().SetLocalPosition(glm::vec3(0.0f, 0.25f, 2.0f));
+    faceObj.transform().SetLocalEulerAngles(glm::vec3(5.0f, 180.0f, 0.0f));
     Camera& face = faceObj.AddComponent<Camera>();
     face.rect = glm::vec4(0.0f, 0.0f, 0.18f, 0.33f);
     face.depth = 10.0f;
