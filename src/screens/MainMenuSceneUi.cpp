@@ -72,6 +72,15 @@ class Settings& BuildSettingsPanel(Transform& parent) {
     settings.musicSlider->onValueChanged.AddListener([s](float v) { s->SetMusicVol(v); });
     settings.sfxSlider->onValueChanged.AddListener([s](float v) { s->SetSfxVol(v); });
 
+    // The toggles' labels take the fixed light label colour, which reads only on a dark ground:
+    // a dark board under them and the "Controls" caption, below the sliders.
+    GameObject& board = Panel(parent, "ControlBoard", {0, 0}, {1500, 310}, "panel_inset.png");
+    board.GetComponent<ui::Image>()->raycastTarget = false;
+    if (Transform* caption = parent.Find("ControlCaption")) {
+        board.transform().SetSiblingIndex(caption->GetSiblingIndex());
+        if (auto* text = caption->gameObject().GetComponent<ui::Text>()) text->color = kTextOnBoard;
+    }
+
     settings.soundToggle = &Toggle(parent, "SoundToggle", {-560, 100}, nullptr);
     settings.soundToggle->onValueChanged.AddListener([s](bool on) { s->EnableSound(on); });
 
@@ -128,10 +137,10 @@ void BuildMenuButtons(MenuController& menu, Transform& root) {
                              [m] { m->RateButtonClicked(); });
     rateText->fontSize = 30;   // two lines of the question fit inside the button
     menu.rateCaption = rateText;
-    ui::Button& gPlay = Wired(Button(root, "GPlayButton", {560, -420}, {150, 150}, "toggle_on.png"), [m] { m->GPActivate(true); });
+    ui::Button& gPlay = Wired(Button(root, "GPlayButton", {560, -420}, {150, 150}, "cloud_on.png"), [m] { m->GPActivate(true); });
     ToggleButton& toggleButton = gPlay.gameObject().AddComponent<ToggleButton>();
-    toggleButton.onSprite = Art("toggle_on.png");
-    toggleButton.offSprite = Art("toggle_off.png");
+    toggleButton.onSprite = Art("cloud_on.png");
+    toggleButton.offSprite = Art("cloud_off.png");
     menu.gPlayButton = &toggleButton;
     menu.borrinButton =
         &Wired(Button(root, "BorrinButton", {-820, 420}, {150, 150}, "app_icon.png"), [m] { m->BorrinButtonClicked(); });
@@ -142,7 +151,7 @@ void BuildSettingsDialog(MenuController& menu, Transform& root) {
     GameObject& settings = Dialog(root, "SettingsPanel", {1600, 900}, true);
     menu.settingsPanel = &settings;
     Transform& st = settings.transform();
-    menu.settingsCaption = &Label(st, "SettingsCaption", {0, 390}, {1000, 90}, 60);
+    menu.settingsCaption = &Label(st, "SettingsCaption", {0, 380}, {1000, 90}, 60);
     menu.musicCaption = &Label(st, "MusicCaption", {-500, 300}, {400, 80});
     menu.effectsCaption = &Label(st, "EffectsCaption", {-500, 200}, {400, 80});
     menu.controlCaption = &Label(st, "ControlCaption", {0, 80}, {1000, 70});
@@ -156,17 +165,18 @@ void BuildSettingsDialog(MenuController& menu, Transform& root) {
     menu.leftCaption = panel.leftToggle->label();
     menu.rightCaption = panel.rightToggle->label();
     ui::Text* t = nullptr;
-    Wired(Button(st, "LanguageButton", {-500, -260}, {420, 110}, "button_wide.png", &t), [m] { m->LanguageButtonClicked(); });
+    Wired(Button(st, "LanguageButton", {-500, -225}, {420, 110}, "button_wide.png", &t), [m] { m->LanguageButtonClicked(); });
     menu.languageCaption = t;
-    Wired(Button(st, "CreditsButton", {0, -260}, {420, 110}, "button_wide.png", &t), [m] { m->CreditsButtonClicked(); });
+    Wired(Button(st, "CreditsButton", {0, -225}, {420, 110}, "button_wide.png", &t), [m] { m->CreditsButtonClicked(); });
     menu.credCaption = t;
-    Wired(Button(st, "ConsentButton", {500, -260}, {420, 110}, "button_wide.png", &t), [m] { m->OpenConsentPanel(); });
+    Wired(Button(st, "ConsentButton", {500, -225}, {420, 110}, "button_wide.png", &t), [m] { m->OpenConsentPanel(); });
     menu.consentButtonCaption = t;
-    // The waiting box opens the service's selection screen itself, and only when online.
+    // The waiting box opens the service's selection screen itself, and only when online. It sits
+    // clear of the panel's stitched border.
     menu.gPlayLoadButton =
-        &Wired(Button(st, "GPlayLoadButton", {-500, -390}, {420, 100}, "button_wide.png", &t), [m] { m->LoadSavedGame(); });
+        &Wired(Button(st, "GPlayLoadButton", {-500, -340}, {420, 90}, "button_wide.png", &t), [m] { m->LoadSavedGame(); });
     t->text = "Cloud";
-    Wired(Button(st, "CloseSettings", {720, 390}, {110, 110}, "button_close.png"), [m] { m->CloseSettings(); });
+    Wired(Button(st, "CloseSettings", {700, 370}, {110, 110}, "button_close.png"), [m] { m->CloseSettings(); });
 }
 
 void BuildLanguageDialog(MenuController& menu, Transform& root, const CaptionFonts& fonts) {

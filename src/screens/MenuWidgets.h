@@ -23,6 +23,9 @@ class ToggleGroup;
 // reference units; positions are of the element's centre relative to its parent's centre.
 namespace mt::menu_ui {
 
+// Text standing on the dark boards set into the panels.
+inline constexpr glm::vec4 kTextOnBoard{0.96f, 0.92f, 0.80f, 1.0f};
+
 // A UI picture from the packaged textures/ui folder ("panel.png"); cached per run.
 std::shared_ptr<ui::Sprite> Art(const std::string& file);
 

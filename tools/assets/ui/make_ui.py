@@ -39,6 +39,12 @@ W = P.UI_ICON
 SW = 9
 
 
+def cloud_shape(fill):
+    """A puffy cloud across the middle of a 128 px button."""
+    return [circle(50, 70, 18, fill), circle(66, 56, 22, fill), circle(84, 68, 17, fill),
+            rect(36, 66, 62, 22, fill, rx=11)]
+
+
 @icon("button_pause")
 def button_pause():
     return round_button([rect(44, 38, 14, 48, W, rx=4), rect(70, 38, 14, 48, W, rx=4)])
@@ -209,10 +215,31 @@ def panel_dark():
                             rect(16, 16, 224, 224, "none", rx=30, stroke=P.MOSS_PALE, sw=3, extra='opacity="0.5"')])
 
 
+@icon("panel_inset", 256)
+def panel_inset():
+    # A dark board set into a parchment panel, under labels in the light label colour.
+    return S.doc(256, 256, [rect(6, 6, 244, 244, "#0e150d", rx=40),
+                            rect(16, 16, 224, 224, "none", rx=30, stroke=P.MOSS_PALE, sw=3, extra='opacity="0.45"')])
+
+
+@icon("cloud_on", 128)
+def cloud_on():
+    # The cloud sign-in switch: a white cloud on the green button, signed in.
+    return round_button(cloud_shape(W))
+
+
+@icon("cloud_off", 128)
+def cloud_off():
+    # Signed out: the same button greyed, the cloud struck through.
+    return round_button(cloud_shape("#e8e2d0") + [path("M 34 92 L 94 36", stroke="#7a3b2a", sw=10)],
+                        colour="#8c9486", dark="#60685c", light="#b4baa8")
+
+
 @icon("button_wide", 256)
 def button_wide():
-    # A long text button (caption drawn by the game); nine-slice with 48 px ends.
-    defs = S.linear_gradient("g", [(0, P.UI_BUTTON_LIGHT), (0.55, P.UI_BUTTON), (1, P.UI_BUTTON_DARK)])
+    # A long text button (caption drawn by the game); nine-slice with 48 px ends. Dark from a
+    # third of the way down, where the white caption stands, so it reads at 4.5:1 or more.
+    defs = S.linear_gradient("g", [(0, P.UI_BUTTON), (0.35, P.UI_BUTTON_DARK), (1, "#3a5c1e")])
     return S.doc(256, 96, [rect(4, 10, 248, 82, P.UI_SHADOW, rx=38, extra='opacity="0.35"'),
                            rect(4, 4, 248, 82, P.UI_PANEL_EDGE, rx=38), rect(10, 9, 236, 72, "url(#g)", rx=32),
                            rect(26, 14, 204, 20, "#ffffff", rx=10, extra='opacity="0.2"')], defs)
