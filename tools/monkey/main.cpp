@@ -213,6 +213,7 @@ int main(int argc, char** argv) {
     std::set<std::string> reached;
     bool won = false;
     int winsTried = 0;
+    int ran = 0;
     {
         mt::Engine engine;
         auto& input = engine.Module<mt::InputModule>();
@@ -242,6 +243,7 @@ int main(int argc, char** argv) {
                     if (e.type == InputEvent::Type::PointerDown && winFirstTap == 1) winFirstTap = std::max<std::uint64_t>(frame, 1);
         for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
             const auto f = std::uint64_t(i);
+            ran = i + 1;
             const std::string now = mt::SceneManager::activeSceneName();
             reached.insert(now);
             // With a win to play, the level is built from the bot's seed, so it is the level the
@@ -299,7 +301,7 @@ int main(int argc, char** argv) {
         }
         engine.Quit();
     }
-    std::printf("monkey: seed %llu, scenes", static_cast<unsigned long long>(seed));
+    std::printf("monkey: seed %llu, %d frames, scenes", static_cast<unsigned long long>(seed), ran);
     for (const std::string& s : reached) std::printf(" %s", s.empty() ? "(none)" : s.c_str());
     std::printf("; %s", won ? "a level was won" : "no level won");
     if (win) std::printf(" (the bot's win was played %d time(s))", winsTried);
