@@ -11,6 +11,9 @@
 #include "cameras/CameraFly.h"
 #include "core/Constants.h"
 #include "core/CoreWorld.h"
+#include "core/GameManager.h"
+#include "core/Messages.h"
+#include "level/LevelController.h"
 #include "outcome/GoalManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -22,6 +25,7 @@
 #include "platform/services/Files.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "scenes/GameScenes.h"
@@ -34,7 +38,8 @@ namespace {
 
 class Level20 : public CoreWorld {
 public:
-    Level20() {
+    explicit Level20(const char* language = nullptr) {
+        if (language) store->SetString("language", language);
         Screen::SetSize(1920, 1080);
         InputFeed::SetScreenSize({1920, 1080});
         Files::SetPackagedDataPath(MT_TEST_ASSETS);
@@ -216,6 +221,41 @@ TEST(LevelPieces, ATreeBetweenTheCameraAndTheRollingCharacterFades) {
     EXPECT_GT(hidden, 10) << "the character never rolled behind the tree";
     EXPECT_EQ(shown, 0) << "frames with the character behind the tree while the tree stayed solid";
     EXPECT_GT(player->transform().position().z, tree.transform().position().z + 1.0f) << "the character got stuck";
+}
+
+}  // namespace
+}  // namespace mt::test
+
+namespace mt::test {
+namespace {
+
+// Every caption the level controller translates is one the scene built, and a language with its
+// own font gives it to all of them (the control choice, the pause menu's toggles, the hint line).
+TEST(LevelPieces, EveryCaptionOfTheLevelGetsItsTextAndTheLanguagesFont) {
+    Level20 game("ja");
+    ASSERT_EQ(GameManager::gameLang, "ja");
+    auto* level = GameObject::FindWithTag("GameController")->GetComponent<LevelController>();
+    ASSERT_NE(level, nullptr);
+    game.Step();
+    const std::pair<const char*, ui::Text*> captions[] = {
+        {"loading", level->loadingCaption},   {"pause", level->pauseCaption},       {"music", level->musicCaption},
+        {"effects", level->soundCaption},     {"control", level->controlCaption},   {"touch", level->touchCaption},
+        {"gyro", level->gyroCaption},         {"joystick", level->joyCaption},      {"buttons", level->buttonsCaption},
+        {"continue", level->continueCaption}, {"restart", level->reloadCaption},    {"quit", level->quitCaption},
+        {"right", level->rightCaption},       {"left", level->leftCaption},         {"choose", level->initCaption},
+        {"choose touch", level->itouchCaption}, {"choose joystick", level->ijoyCaption},
+        {"choose buttons", level->ibuttonsCaption}, {"choose gyro", level->igyroCaption},
+        {"hint line", level->magicCaption},   {"sound", level->soundToggleCaption}, {"keys", level->ikeysCaption},
+        {"start", level->startCaption},
+    };
+    ASSERT_NE(level->jaFont, nullptr);
+    for (auto [name, caption] : captions) {
+        ASSERT_NE(caption, nullptr) << name;
+        EXPECT_EQ(caption->font, level->jaFont) << name;
+    }
+    EXPECT_EQ(level->soundToggleCaption->text, GameManager::Text(Messages::SOUND));
+    EXPECT_EQ(level->itouchCaption->text, GameManager::Text(Messages::TOUCHPAD));
+    EXPECT_EQ(level->ikeysCaption->text, GameManager::Text(Messages::STEER_KEYS));
 }
 
 }  // namespace
