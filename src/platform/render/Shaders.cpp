@@ -179,7 +179,8 @@ void main() {
 }
 )";
 
-// One direction of a separable 9-tap Gaussian; uStep is the spacing in UV units.
+// One direction of a separable 9-tap Gaussian; uStep is the spacing in UV units. Each pair of
+// outer taps is one filtered fetch between them, weighted as the pair: 5 fetches instead of 9.
 const char* kBlurFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUV;
@@ -187,12 +188,11 @@ uniform sampler2D uTexture;
 uniform vec2 uStep;
 out vec4 fragColor;
 void main() {
-    float w[5] = float[5](0.227027, 0.1945946, 0.1216216, 0.054054, 0.016216);
-    vec4 sum = texture(uTexture, vUV) * w[0];
-    for (int i = 1; i < 5; ++i) {
-        sum += texture(uTexture, vUV + uStep * float(i)) * w[i];
-        sum += texture(uTexture, vUV - uStep * float(i)) * w[i];
-    }
+    const float w0 = 0.227027, w12 = 0.3162162, w34 = 0.07027;
+    const float o12 = 1.3846154, o34 = 3.2307692;
+    vec4 sum = texture(uTexture, vUV) * w0;
+    sum += (texture(uTexture, vUV + uStep * o12) + texture(uTexture, vUV - uStep * o12)) * w12;
+    sum += (texture(uTexture, vUV + uStep * o34) + texture(uTexture, vUV - uStep * o34)) * w34;
     fragColor = sum;
 }
 )";
