@@ -19,7 +19,7 @@ import numpy as np
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from synth import encode  # noqa: E402
+from synth import encode, level_wav  # noqa: E402
 
 SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 TPQ = 480  # ticks per quarter note
@@ -155,6 +155,7 @@ def build(name, bpm, bars, make_tracks, out_dir, quality):
         render(mid, raw)
         loop = os.path.join(tmp, "loop.wav")
         cut_loop(raw, loop, loop_beats * 60.0 / bpm)
+        level_wav(loop, "music")
         encode(loop, os.path.join(out_dir, name + ".ogg"), quality)
 
 

@@ -9,6 +9,8 @@ import zlib
 
 import numpy as np
 
+import loudness
+
 RATE = 44100
 
 
@@ -148,19 +150,40 @@ def normalise(x, peak_db=-1.0):
     return x if m == 0 else x * (10 ** (peak_db / 20) / m)
 
 
-def write_ogg(path, x, quality=3, peak_db=-1.0, rate=RATE):
-    """16-bit mono WAV through oggenc, with a stream serial derived from the file name so the
-    output is the same on every run."""
-    x = normalise(np.asarray(x, dtype=np.float64), peak_db)
+def write_wav(path, x, rate=RATE):
+    """x: float samples in -1..1, mono (n,) or interleaved channels (n, ch)."""
+    x = np.asarray(x, dtype=np.float64)
     pcm = np.clip(np.round(x * 32767), -32768, 32767).astype("<i2")
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1 if x.ndim == 1 else x.shape[1])
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(pcm.tobytes())
+
+
+def read_wav(path):
+    with wave.open(path, "rb") as w:
+        ch, rate = w.getnchannels(), w.getframerate()
+        data = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").astype(np.float64) / 32767
+    return (data if ch == 1 else data.reshape(-1, ch)), rate
+
+
+def level_wav(path, kind):
+    """Brings a WAV to the loudness of its kind ("music" or "effect"), see loudness.py."""
+    gain = loudness.level_gain(path, kind)
+    x, rate = read_wav(path)
+    write_wav(path, x * 10 ** (gain / 20), rate)
+
+
+def write_ogg(path, x, quality=3, peak_db=-1.0, rate=RATE, kind="effect"):
+    """16-bit mono WAV at its kind's loudness through oggenc, with a stream serial derived from
+    the file name so the output is the same on every run."""
+    x = normalise(np.asarray(x, dtype=np.float64), peak_db)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         wav_path = os.path.join(tmp, "a.wav")
-        with wave.open(wav_path, "wb") as w:
-            w.setnchannels(1)
-            w.setsampwidth(2)
-            w.setframerate(rate)
-            w.writeframes(pcm.tobytes())
+        write_wav(wav_path, x, rate)
+        level_wav(wav_path, kind)
         encode(wav_path, path, quality)
 
 
