@@ -199,7 +199,7 @@ std::vector<std::shared_ptr<Mesh>> BuildTreeBand(const ForestClearing& c, const 
 
 std::shared_ptr<Mesh> BuildForestFloor(const ForestClearing& c, const ForestLook& look, float reach) {
     MeshBuilder m;
-    const float cell = 4.0f;
+    const float cell = 5.0f;
     const glm::vec3 lo = c.walls.min() - glm::vec3(reach, 0.0f, reach);
     const glm::vec3 hi = c.walls.max() + glm::vec3(reach, 0.0f, reach);
     const Bounds inside(c.walls.center, c.walls.size() - glm::vec3(2.0f * cell, 0.0f, 2.0f * cell));
@@ -300,9 +300,10 @@ void ForestBackdrop::Surround(const Bounds& walls, int level) {
     };
     add("ForestFloor", BuildForestFloor(c, look, floorReach), true);
     // Smaller trees first, so those beside the camera at the walls do not fill the view.
-    const std::array<TreeBand, 3> bands{{{0.0f, 5.0f, 2.4f, 2.5f, 4.5f},
-                                         {5.0f, 16.0f, 2.8f, 4.5f, 7.5f},
-                                         {16.0f, 46.0f, 4.2f, 6.0f, 11.0f}}};
+    // Spaced so the three bands together cost about as many triangles as the level itself.
+    const std::array<TreeBand, 3> bands{{{0.0f, 5.0f, 2.8f, 2.5f, 4.5f},
+                                         {5.0f, 16.0f, 3.4f, 4.5f, 7.5f},
+                                         {16.0f, 40.0f, 5.6f, 6.5f, 11.0f}}};
     for (std::size_t b = 0; b < bands.size(); ++b)
         for (std::shared_ptr<Mesh>& mesh : BuildTreeBand(c, bands[b], look, seed + std::uint32_t(b)))
             add(b < 2 ? "ForestNear" : "ForestFar", std::move(mesh), true);
