@@ -54,7 +54,6 @@ GameObject& MenuScreen() {
 }
 
 void BM_MenuScreenFrame(benchmark::State& state) {
-    Screen::SetSize(1280, 720);
     Engine engine;
     MenuScreen();
     engine.Frame(0.02f);
@@ -66,7 +65,6 @@ void BM_MenuScreenFrame(benchmark::State& state) {
 BENCHMARK(BM_MenuScreenFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_CaptionChangingEveryFrame(benchmark::State& state) {
-    Screen::SetSize(1280, 720);
     Engine engine;
     GameObject& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<RectTransform>();
@@ -84,7 +82,6 @@ void BM_CaptionChangingEveryFrame(benchmark::State& state) {
 BENCHMARK(BM_CaptionChangingEveryFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_RaycastOnMenuScreen(benchmark::State& state) {
-    Screen::SetSize(1280, 720);
     Engine engine;
     MenuScreen();
     engine.Frame(0.02f);

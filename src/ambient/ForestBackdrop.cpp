@@ -277,11 +277,11 @@ std::shared_ptr<Mesh> BuildSkyDome(const ForestLook& look, float radius, std::ui
 void ForestBackdrop::Surround(const Bounds& walls, int level) {
     if (built()) return;
     const ForestLook& look = ChapterLook(level);
-    RenderSettings::ambientLight = look.ambient;
-    RenderSettings::fog = true;
-    RenderSettings::fogColor = look.haze;
-    RenderSettings::fogStartDistance = look.fogStart;
-    RenderSettings::fogEndDistance = look.fogEnd;
+    RenderSettings::Current().ambientLight = look.ambient;
+    RenderSettings::Current().fog = true;
+    RenderSettings::Current().fogColor = look.haze;
+    RenderSettings::Current().fogStartDistance = look.fogStart;
+    RenderSettings::Current().fogEndDistance = look.fogEnd;
     if (sun) {
         sun->color = look.sun;
         sun->intensity = look.sunIntensity;

@@ -129,6 +129,9 @@ int RunWindowed(mt::Engine& engine, mt::InputModule& input, Session& session, co
         return kExitNoDisplay;
     }
     glm::ivec2 size = window.drawableSize();
+    // The window was made before the engine; the engine's screen starts from it.
+    mt::Screen::SetSize(size.x, size.y);
+    mt::Screen::SetFullScreenFlag(window.fullscreen());
     devices.SetScreenSize(size);
     mt::InputFeed::SetScreenSize(size);
 
@@ -225,12 +228,11 @@ int main(int argc, char** argv) {
         }
     }
 
-    // A headless run is silent and repeatable on any machine: mix into memory, never the speakers.
-    if (options->headless) mt::AudioWorld::SetDefaultBackend(mt::AudioBackend::Loopback);
-
     int rc = 0;
     {
         mt::Engine engine;
+        // A headless run is silent and repeatable on any machine: mix into memory, never the speakers.
+        if (options->headless) mt::AudioWorld::SetDefaultBackend(mt::AudioBackend::Loopback);
         auto& input = engine.Module<mt::InputModule>();
         if (session.replay) session.replay->Attach(input);
         if (!options->record.empty()) {
@@ -240,7 +242,7 @@ int main(int argc, char** argv) {
         mt::SceneManager::Register("Empty", [](mt::SceneBuild&) {});
         mt::RegisterDemoScene();
         mt::RegisterGameScenes();
-        mt::DirectStart::level = options->level;
+        mt::DirectStart::Current().level = options->level;
         mt::SceneManager::LoadScene(options->firstScene.empty() ? "MainMenu" : options->firstScene);
 
         rc = window ? RunWindowed(engine, input, session, *options, *window)

@@ -7,8 +7,8 @@
 namespace mt {
 
 void FogFreeView::OnEnable() {
-    fogWas_ = RenderSettings::fog;
-    RenderSettings::fog = false;
+    fogWas_ = RenderSettings::Current().fog;
+    RenderSettings::Current().fog = false;
     lifted_ = true;
 }
 
@@ -18,7 +18,7 @@ void FogFreeView::OnDisable() {
     // Switched off by its scene going away (quitting the level from the map view): the next
     // scene has set its own lighting by now, and the level's fog must not come back over it.
     const bool sceneGoing = !Engine::HasCurrent() || Engine::Current().currentScene() != gameObject().scene();
-    if (!sceneGoing) RenderSettings::fog = fogWas_;
+    if (!sceneGoing) RenderSettings::Current().fog = fogWas_;
 }
 
 }  // namespace mt

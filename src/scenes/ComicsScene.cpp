@@ -71,8 +71,8 @@ void BuildComics(SceneBuild& build) {
     Scene& scene = build.scene();
     EnsurePersistentObjects(scene);
     RenderSettings::Reset();
-    RenderSettings::fog = false;
-    RenderSettings::ambientLight = glm::vec3(0.45f);
+    RenderSettings::Current().fog = false;
+    RenderSettings::Current().ambientLight = glm::vec3(0.45f);
     scene.CreateObject("Light").AddComponent<Light>().intensity = 0.6f;
 
     GameObject& gc = AddSceneController(scene);

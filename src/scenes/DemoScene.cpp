@@ -99,11 +99,11 @@ GameObject& Shape(Scene& s, const char* name, std::shared_ptr<Mesh> mesh, glm::v
 
 void BuildDemo(Scene& s) {
     RenderSettings::Reset();
-    RenderSettings::ambientLight = {0.38f, 0.42f, 0.48f};
-    RenderSettings::fog = true;
-    RenderSettings::fogColor = {0.62f, 0.74f, 0.86f};
-    RenderSettings::fogStartDistance = 20.0f;
-    RenderSettings::fogEndDistance = 45.0f;
+    RenderSettings::Current().ambientLight = {0.38f, 0.42f, 0.48f};
+    RenderSettings::Current().fog = true;
+    RenderSettings::Current().fogColor = {0.62f, 0.74f, 0.86f};
+    RenderSettings::Current().fogStartDistance = 20.0f;
+    RenderSettings::Current().fogEndDistance = 45.0f;
 
     GameObject& sun = s.CreateObject("Sun");
     sun.transform().SetEulerAngles({50, 330, 0});

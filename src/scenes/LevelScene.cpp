@@ -89,12 +89,12 @@ ui::Button& Wired(ui::Button& b, F&& f) {
 // fill from the canopy, a hazy gold distance.
 Light& ForestLight(Scene& scene) {
     RenderSettings::Reset();
-    RenderSettings::ambientLight = {0.42f, 0.40f, 0.30f};
-    RenderSettings::fog = true;
-    RenderSettings::fogColor = {0.78f, 0.80f, 0.58f};
-    RenderSettings::fogStartDistance = 22.0f;
-    RenderSettings::fogEndDistance = 60.0f;
-    RenderSettings::shadowDistance = 40.0f;
+    RenderSettings::Current().ambientLight = {0.42f, 0.40f, 0.30f};
+    RenderSettings::Current().fog = true;
+    RenderSettings::Current().fogColor = {0.78f, 0.80f, 0.58f};
+    RenderSettings::Current().fogStartDistance = 22.0f;
+    RenderSettings::Current().fogEndDistance = 60.0f;
+    RenderSettings::Current().shadowDistance = 40.0f;
 
     GameObject& sun = scene.CreateObject("Sun");
     sun.transform().SetEulerAngles({48.0f, 35.0f, 0.0f});
@@ -582,7 +582,8 @@ void BuildLevel(SceneBuild& build) {
     // Dormant until every reference is set; the scene wakes as a whole when it is switched in.
     GameObject& gc = AddSceneController(scene);
     gc.SetActive(false);
-    if (direct && DirectStart::level > 0) gc.AddComponent<DirectLevelStart>().level = DirectStart::level;
+    if (const int start = DirectStart::Current().level; direct && start > 0)
+        gc.AddComponent<DirectLevelStart>().level = start;
     LevelController& level = gc.AddComponent<LevelController>();
 
     LevelKindObjects templates = BuildLevelTemplates(scene, effects);

@@ -234,8 +234,8 @@ void BuildMap(SceneBuild& build) {
     AddSceneMusic(scene, "menu.ogg", false);
     // The picture is seen face on, in even light, without haze.
     RenderSettings::Reset();
-    RenderSettings::fog = false;
-    RenderSettings::ambientLight = glm::vec3(0.45f);
+    RenderSettings::Current().fog = false;
+    RenderSettings::Current().ambientLight = glm::vec3(0.45f);
     GameObject& light = scene.CreateObject("Light");
     light.AddComponent<Light>().intensity = 0.6f;
 

@@ -10,6 +10,7 @@
 #include "core/Tags.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/engine/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -19,7 +20,7 @@
 
 namespace mt {
 
-int DirectStart::level = 0;
+DirectStart& DirectStart::Current() { return EngineState<DirectStart>(); }
 
 std::shared_ptr<const AudioClip> PackagedClip(const std::string& path) {
     // One decoded copy per file for the run: scenes that share a track hand the music player

@@ -60,9 +60,10 @@ void ClickOnButtons(ButtonSound& sound, GameObject& root, bool mapClick = false)
 void ClickOnAllButtons(ButtonSound& sound, Scene& scene, bool mapClick = false);
 
 // Where a scene opened from the command line starts: the level that a direct "Level" run
-// builds (0: the stored progress decides).
+// builds (0: the stored progress decides). One per engine.
 struct DirectStart {
-    static int level;
+    int level = 0;
+    static DirectStart& Current();
 };
 
 }  // namespace mt

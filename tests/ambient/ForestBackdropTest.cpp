@@ -119,7 +119,7 @@ TEST_F(ForestBackdropRender, ViewOverTheFarWallShowsForestUnderASkyInTheChapters
     camera->transform().SetEulerAngles({8.0f, 0.0f, 0.0f});
     backdrop->Surround(kWalls, 31);
     const ForestLook& look = ChapterLook(31);
-    EXPECT_EQ(RenderSettings::fogColor, look.haze);
+    EXPECT_EQ(RenderSettings::Current().fogColor, look.haze);
     EXPECT_EQ(light->color, look.sun);
     EXPECT_EQ(glm::vec3(camera->backgroundColor), look.haze);
     const Image img = Frame();
@@ -143,7 +143,7 @@ TEST_F(ForestBackdropRender, SkyStaysOnTheCameraAndGrowsOnce) {
     const std::size_t children = backdrop->transform().children().size();
     backdrop->Surround(kWalls, 41);
     EXPECT_EQ(backdrop->transform().children().size(), children);
-    EXPECT_EQ(RenderSettings::fogColor, ChapterLook(1).haze);
+    EXPECT_EQ(RenderSettings::Current().fogColor, ChapterLook(1).haze);
     camera->transform().SetPosition({-40.0f, 12.0f, 80.0f});
     world->Step();
     Transform* sky = backdrop->transform().Find("Sky");

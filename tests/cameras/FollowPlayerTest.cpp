@@ -202,7 +202,6 @@ TEST_P(FollowPlayerCalibrate, FitsASixteenByNinePicture) {
     s.follow->Calibrate();
     const glm::vec4 r = s.follow->GetComponent<Camera>()->rect;
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(r[i], c.rect[i], 1e-5f) << c.width << "x" << c.height << " [" << i << "]";
-    Screen::SetSize(1280, 720);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -83,12 +83,12 @@ public:
         InputFeed::SetScreenSize({1280, 720});
         Files::SetPackagedDataPath(MT_TEST_ASSETS);
         RegisterGameScenes();
-        DirectStart::level = level;
+        DirectStart::Current().level = level;
         SceneManager::LoadScene(Constants::SCENE_LEVEL);
         Step(2);
         if (GameObject* gc = GameObject::FindWithTag("GameController")) ready = gc->GetComponent<LevelReady>();
     }
-    ~ShippedLevel() { DirectStart::level = 0; }
+    ~ShippedLevel() { DirectStart::Current().level = 0; }
     LevelReady* ready = nullptr;
 };
 

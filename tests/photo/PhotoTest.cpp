@@ -68,7 +68,6 @@ TEST(PhotoShareText, EveryPlaceholderBecomesTheHashtagThenTheStorePage) {
 
 struct ScreenSize {
     ScreenSize(int w, int h) { Screen::SetSize(w, h); }
-    ~ScreenSize() { Screen::SetSize(1280, 720); }
 };
 
 // Tests of one program may run at once and share its data directory: each takes its photos at

@@ -65,7 +65,7 @@ TEST_P(BrokenLevel, SaysTheLevelCouldNotBeLoadedAndLeadsBackToTheMap) {
     auto analytics = std::make_shared<CaptureAnalytics>();
     world.engine().SetService<IAnalytics>(analytics);
     RegisterGameScenes();
-    DirectStart::level = kLevel;
+    DirectStart::Current().level = kLevel;
     SceneManager::LoadScene(Constants::SCENE_LEVEL);
     GameObject* panel = nullptr;
     ASSERT_TRUE(world.StepUntil(
@@ -74,7 +74,7 @@ TEST_P(BrokenLevel, SaysTheLevelCouldNotBeLoadedAndLeadsBackToTheMap) {
             return panel && panel->activeInHierarchy();
         },
         300));
-    DirectStart::level = 0;
+    DirectStart::Current().level = 0;
     // The log says why.
     int reasons = 0;
     for (const std::string& line : world.log().texts(LogLevel::Error)) reasons += line.rfind("Internet", 0) != 0;

@@ -44,12 +44,11 @@ public:
         InputFeed::SetScreenSize({1920, 1080});
         Files::SetPackagedDataPath(MT_TEST_ASSETS);
         RegisterGameScenes();
-        DirectStart::level = 20;
+        DirectStart::Current().level = 20;
         SceneManager::LoadScene(Constants::SCENE_LEVEL);
         Step(2);
         ready = GameObject::FindWithTag("GameController")->GetComponent<LevelReady>();
     }
-    ~Level20() { DirectStart::level = 0; }
     float Alpha(const std::string& path) {
         GameObject* o = GameObject::Find(path);
         return o ? o->GetComponent<ui::CanvasGroup>()->alpha : -1.0f;

@@ -35,7 +35,7 @@ public:
         InputFeed::SetScreenSize(screen);
         Files::SetPackagedDataPath(MT_TEST_ASSETS);
         RegisterGameScenes();
-        DirectStart::level = level;
+        DirectStart::Current().level = level;
         SceneManager::LoadScene(Constants::SCENE_LEVEL);
         Step(2);
         auto* ready = GameObject::FindWithTag("GameController")->GetComponent<LevelReady>();
@@ -46,11 +46,6 @@ public:
         pm = GameObject::Find("PauseManager")->GetComponent<PauseManager>();
         mainCamera = GameObject::Find("Main Camera");
         fly = mainCamera->GetComponent<CameraFly>();
-    }
-    ~LevelPlay() {
-        DirectStart::level = 0;
-        Screen::SetSize(1280, 720);
-        InputFeed::SetScreenSize({1280, 720});
     }
 
     void Tap(glm::vec2 at) {
@@ -105,7 +100,7 @@ TEST(LevelMapView, TheMapButtonShowsTheWholeLevelFromAboveAndTheCloseButtonGoesB
     game.StepSeconds(1.5f);
     game.pc->GiveMap();   // as the map magic place grants it
     game.Step();
-    const bool fogInLevel = RenderSettings::fog;
+    const bool fogInLevel = RenderSettings::Current().fog;
     ASSERT_TRUE(fogInLevel) << "the forest's haze, which the map view lifts";
 
     game.TapOn("LevelCanvas/MapButton");
@@ -114,7 +109,7 @@ TEST(LevelMapView, TheMapButtonShowsTheWholeLevelFromAboveAndTheCloseButtonGoesB
     ASSERT_TRUE(game.StepUntil([] { return Time::timeScale() == 0.0f; }, 200)) << "the map view pauses the game";
     ASSERT_TRUE(mapObject->activeSelf());
     EXPECT_FALSE(game.mainCamera->activeSelf());
-    EXPECT_FALSE(RenderSettings::fog);
+    EXPECT_FALSE(RenderSettings::Current().fog);
 
     const Camera& cam = *mapObject->GetComponent<Camera>();
     const MapCamera& map = *mapObject->GetComponent<MapCamera>();
@@ -157,7 +152,7 @@ TEST(LevelMapView, TheMapButtonShowsTheWholeLevelFromAboveAndTheCloseButtonGoesB
     ASSERT_TRUE(game.StepUntil([&] { return game.mainCamera->activeSelf(); }, 200));
     EXPECT_FALSE(mapObject->activeSelf());
     EXPECT_EQ(Time::timeScale(), 1.0f);
-    EXPECT_EQ(RenderSettings::fog, fogInLevel);
+    EXPECT_EQ(RenderSettings::Current().fog, fogInLevel);
     EXPECT_FALSE(game.pc->paused);
 }
 
@@ -171,12 +166,12 @@ TEST(LevelMapView, ASceneSwitchWhileTheMapViewIsOpenLeavesTheNextSceneItsOwnFog)
     game.Step();
     game.TapOn("LevelCanvas/MapButton");
     ASSERT_TRUE(game.StepUntil([] { return Time::timeScale() == 0.0f; }, 200));
-    ASSERT_FALSE(RenderSettings::fog);
+    ASSERT_FALSE(RenderSettings::Current().fog);
 
     SceneManager::LoadScene(Constants::SCENE_MAP);
     ASSERT_TRUE(game.StepUntil([&] { return game.engine().currentSceneName() == Constants::SCENE_MAP; }, 600));
     game.Step(2);
-    EXPECT_FALSE(RenderSettings::fog) << "the map scene draws without fog";
+    EXPECT_FALSE(RenderSettings::Current().fog) << "the map scene draws without fog";
 }
 
 // Every shipped level: the map view finds its height and both side limits, shows the level's

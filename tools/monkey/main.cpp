@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
         }
         mt::SceneManager::Register("Empty", [](mt::SceneBuild&) {});
         mt::RegisterGameScenes();
-        mt::DirectStart::level = level;
+        mt::DirectStart::Current().level = level;
         mt::SceneManager::LoadScene(scene);
         Session session(seed, file);
         if (!replay) {

@@ -854,7 +854,7 @@ LevelRun PlayLevel(int level, const BotOptions& options) {
         Screen::SetSize(kScreen.x, kScreen.y);
         InputFeed::SetScreenSize(kScreen);
         RegisterGameScenes();
-        DirectStart::level = level;
+        DirectStart::Current().level = level;
         for (int replay = 0; replay < std::max(1, options.replays); ++replay) {
             if (replay > 0) {
                 // The won level moves on to the game-over screen; from there the next play

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "AudioClip.h"
+#include "platform/engine/Engine.h"
 #include "AudioSource.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -56,7 +57,9 @@ struct AudioWorld::Voice {
 
 namespace {
 
-AudioBackend g_defaultBackend = AudioBackend::Auto;
+struct AudioDefaults {
+    AudioBackend backend = AudioBackend::Auto;
+};
 constexpr int kLoopbackRate = 44100;
 constexpr double kMaxMixPerFrame = 5.0;   // seconds; bounds the work after a long hitch
 constexpr std::size_t kMixChunk = 4096;
@@ -85,11 +88,11 @@ bool OutputLikely() {
 
 }  // namespace
 
-AudioWorld::AudioWorld() { Open(FromEnvironment(g_defaultBackend)); }
+AudioWorld::AudioWorld() { Open(FromEnvironment(EngineState<AudioDefaults>().backend)); }
 
 AudioWorld::~AudioWorld() { Close(); }
 
-void AudioWorld::SetDefaultBackend(AudioBackend backend) { g_defaultBackend = backend; }
+void AudioWorld::SetDefaultBackend(AudioBackend backend) { EngineState<AudioDefaults>().backend = backend; }
 
 void AudioWorld::Open(AudioBackend wanted) {
     Close();

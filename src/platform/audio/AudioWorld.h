@@ -30,8 +30,8 @@ public:
     AudioWorld();
     ~AudioWorld() override;
 
-    // What a newly created world opens. $MOSSYTRAIL_AUDIO ("device", "loopback", "none")
-    // overrides Auto.
+    // What the current engine's world opens when it is made. $MOSSYTRAIL_AUDIO ("device",
+    // "loopback", "none") overrides Auto.
     static void SetDefaultBackend(AudioBackend backend);
     // Reopens with another backend; every voice stops.
     void Open(AudioBackend backend);

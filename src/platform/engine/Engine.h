@@ -82,6 +82,16 @@ public:
     void SetService(std::shared_ptr<I> service) {
         services_[std::type_index(typeid(I))] = std::static_pointer_cast<void>(std::move(service));
     }
+    // What a module or a facade keeps for this engine alone (render settings, the screen, the
+    // camera list, ...): made on first use, destroyed after the modules and services, so two
+    // engines in one process never share it.
+    template <class T>
+    T& State() {
+        std::shared_ptr<void>& slot = states_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
     template <class I>
     I* FindService() {
         auto it = services_.find(std::type_index(typeid(I)));
@@ -112,6 +122,9 @@ public:
     void MoveToPersistent(GameObject& root);
 
 private:
+    // First, so it outlives every other member.
+    std::map<std::type_index, std::shared_ptr<void>> states_;
+
     struct Running;
     void AddModule(std::type_index key, std::unique_ptr<EngineModule> m, int order);
     void RunStarts();
@@ -171,5 +184,14 @@ private:
     std::map<std::type_index, EngineModule*> moduleIndex_;
     std::map<std::type_index, std::shared_ptr<void>> services_;
 };
+
+// The current engine's T; with no engine running, one kept for engine-less code (tools, the
+// facades' own unit tests) alone.
+template <class T>
+T& EngineState() {
+    if (Engine::HasCurrent()) return Engine::Current().State<T>();
+    static T detached;
+    return detached;
+}
 
 }  // namespace mt

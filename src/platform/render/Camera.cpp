@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "../engine/Engine.h"
 #include "../engine/GameObject.h"
 #include "RenderBackend.h"
 #include "RenderTexture.h"
@@ -11,15 +12,16 @@
 namespace mt {
 
 namespace {
-std::vector<Camera*>& Registry() {
-    static std::vector<Camera*> all;
-    return all;
-}
-RenderBackend* gBackend = nullptr;
+struct CameraState {
+    std::vector<Camera*> all;
+    RenderBackend* backend = nullptr;
+};
+CameraState& State() { return EngineState<CameraState>(); }
+std::vector<Camera*>& Registry() { return State().all; }
 }  // namespace
 
-RenderBackend* RenderBackend::current() { return gBackend; }
-void RenderBackend::SetCurrent(RenderBackend* backend) { gBackend = backend; }
+RenderBackend* RenderBackend::current() { return State().backend; }
+void RenderBackend::SetCurrent(RenderBackend* backend) { State().backend = backend; }
 
 Camera::~Camera() { OnDisable(); }
 

@@ -86,10 +86,10 @@ struct GLRenderer::Impl {
         glm::vec3 lightColor = sun ? sun->color * sun->intensity : glm::vec3(0.0f);
         glUniform3fv(u.lightDirection, 1, glm::value_ptr(lightDir));
         glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
-        glUniform3fv(u.ambient, 1, glm::value_ptr(RenderSettings::ambientLight));
+        glUniform3fv(u.ambient, 1, glm::value_ptr(RenderSettings::Current().ambientLight));
         glUniform3fv(u.cameraPosition, 1, glm::value_ptr(eye));
-        glUniform2f(u.fog, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
-        glUniform3fv(u.fogColor, 1, glm::value_ptr(RenderSettings::fogColor));
+        glUniform2f(u.fog, RenderSettings::Current().fogStartDistance, RenderSettings::Current().fogEndDistance);
+        glUniform3fv(u.fogColor, 1, glm::value_ptr(RenderSettings::Current().fogColor));
         glUniform1f(u.shadowStrength, shadows->strength());
         glUniform1f(u.shadowTexel, shadows->texel());
         glUniform1i(u.texture, 0);
@@ -128,7 +128,7 @@ struct GLRenderer::Impl {
         glm::vec3 eye = cam.transform().position();
         std::vector<DrawItem> opaque, blended;
         list->Collect(FrustumPlanes(viewProj), cam.cullingMask, DrawList::Pass::View, eye, opaque, blended);
-        const bool withShadows = shadows->strength() > 0.0f, withFog = RenderSettings::fog;
+        const bool withShadows = shadows->strength() > 0.0f, withFog = RenderSettings::Current().fog;
         for (auto* items : {&opaque, &blended})
             for (auto& it : *items) it.variant = Features(*it.material, withShadows, withFog);
         std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {

@@ -2,32 +2,21 @@
 
 #include <algorithm>
 
+#include "../engine/Engine.h"
 #include "../engine/GameObject.h"
 
 namespace mt {
 
 namespace {
-std::vector<Light*>& Registry() {
-    static std::vector<Light*> all;
-    return all;
-}
+struct LightRegistry {
+    std::vector<Light*> all;
+};
+std::vector<Light*>& Registry() { return EngineState<LightRegistry>().all; }
 }  // namespace
 
-glm::vec3 RenderSettings::ambientLight{0.35f, 0.38f, 0.42f};
-bool RenderSettings::fog = false;
-glm::vec3 RenderSettings::fogColor{0.6f, 0.7f, 0.8f};
-float RenderSettings::fogStartDistance = 30.0f;
-float RenderSettings::fogEndDistance = 120.0f;
-float RenderSettings::shadowDistance = 40.0f;
+RenderSettings& RenderSettings::Current() { return EngineState<RenderSettings>(); }
 
-void RenderSettings::Reset() {
-    ambientLight = {0.35f, 0.38f, 0.42f};
-    fog = false;
-    fogColor = {0.6f, 0.7f, 0.8f};
-    fogStartDistance = 30.0f;
-    fogEndDistance = 120.0f;
-    shadowDistance = 40.0f;
-}
+void RenderSettings::Reset() { Current() = RenderSettings{}; }
 
 Light::~Light() { OnDisable(); }
 

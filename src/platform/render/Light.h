@@ -37,13 +37,15 @@ private:
 
 // Scene-wide lighting values; each scene builder sets what it needs.
 struct RenderSettings {
-    static glm::vec3 ambientLight;        // added to every lit surface
-    static bool fog;
-    static glm::vec3 fogColor;
-    static float fogStartDistance;        // linear fog, view distance
-    static float fogEndDistance;
-    static float shadowDistance;          // how far from the main camera shadows reach
-    static void Reset();                  // defaults
+    glm::vec3 ambientLight{0.35f, 0.38f, 0.42f};   // added to every lit surface
+    bool fog = false;
+    glm::vec3 fogColor{0.6f, 0.7f, 0.8f};
+    float fogStartDistance = 30.0f;       // linear fog, view distance
+    float fogEndDistance = 120.0f;
+    float shadowDistance = 40.0f;         // how far from the main camera shadows reach
+
+    static RenderSettings& Current();     // the current engine's
+    static void Reset();                  // the current engine's back to the defaults
 };
 
 }  // namespace mt

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "../engine/Engine.h"
+
 namespace mt {
 
 namespace {
-std::vector<OverlayBatch>& Batches() {
-    static std::vector<OverlayBatch> batches;
-    return batches;
-}
+struct OverlayState {
+    std::vector<OverlayBatch> batches;
+};
+std::vector<OverlayBatch>& Batches() { return EngineState<OverlayState>().batches; }
 }  // namespace
 
 void Overlay2D::Submit(OverlayBatch batch) {

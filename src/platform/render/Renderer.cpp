@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
+#include "../engine/Engine.h"
 #include "../engine/GameObject.h"
 
 namespace mt {
 
 namespace {
-std::vector<Renderer*>& Registry() {
-    static std::vector<Renderer*> all;
-    return all;
-}
+struct RendererRegistry {
+    std::vector<Renderer*> all;
+};
+std::vector<Renderer*>& Registry() { return EngineState<RendererRegistry>().all; }
 }  // namespace
 
 Renderer::Renderer(const Renderer& other)

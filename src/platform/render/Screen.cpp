@@ -2,20 +2,25 @@
 
 #include <algorithm>
 
+#include "../engine/Engine.h"
+
 namespace mt {
 
 namespace {
-int gWidth = 1280, gHeight = 720;
-bool gFullScreen = false;
+struct ScreenState {
+    int width = 1280, height = 720;
+    bool fullScreen = false;
+};
+ScreenState& State() { return EngineState<ScreenState>(); }
 }  // namespace
 
-int Screen::width() { return gWidth; }
-int Screen::height() { return gHeight; }
+int Screen::width() { return State().width; }
+int Screen::height() { return State().height; }
 void Screen::SetSize(int width, int height) {
-    gWidth = std::max(width, 1);
-    gHeight = std::max(height, 1);
+    State().width = std::max(width, 1);
+    State().height = std::max(height, 1);
 }
-bool Screen::fullScreen() { return gFullScreen; }
-void Screen::SetFullScreenFlag(bool on) { gFullScreen = on; }
+bool Screen::fullScreen() { return State().fullScreen; }
+void Screen::SetFullScreenFlag(bool on) { State().fullScreen = on; }
 
 }  // namespace mt

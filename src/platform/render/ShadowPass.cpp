@@ -101,7 +101,7 @@ void ShadowPass::Update(const std::vector<Camera*>& cams, DrawList& list, GpuCac
     // The map covers a square around a point ahead of the camera. The square's centre moves in
     // steps of an eighth of its radius, so the still casters can be reused until it steps; the
     // square is grown by half a step so the view is always inside it.
-    float dist = std::max(RenderSettings::shadowDistance, 1.0f);
+    float dist = std::max(RenderSettings::Current().shadowDistance, 1.0f);
     float radius = dist * 0.6f;
     float step = radius / 8.0f;
     float half = radius + step * 0.5f;

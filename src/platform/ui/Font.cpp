@@ -4,10 +4,12 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <unordered_map>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Texture.h"
 
@@ -212,13 +214,19 @@ struct GlyphAtlas::Page {
     bool dirty = false;
 };
 
-GlyphAtlas::GlyphAtlas() = default;
+namespace {
+// Generations are unique across atlases: a glyph a font cached for one engine's atlas is never
+// taken for a place on another's.
+std::uint64_t NextGeneration() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+}  // namespace
+
+GlyphAtlas::GlyphAtlas() : generation_(NextGeneration()) {}
 GlyphAtlas::~GlyphAtlas() = default;
 
-GlyphAtlas& GlyphAtlas::Instance() {
-    static GlyphAtlas atlas;
-    return atlas;
-}
+GlyphAtlas& GlyphAtlas::Instance() { return EngineState<GlyphAtlas>(); }
 
 const std::shared_ptr<Texture>& GlyphAtlas::PageTexture(int page) const {
     static const std::shared_ptr<Texture> none;
@@ -284,7 +292,7 @@ void GlyphAtlas::Reset() {
     p.shelfY = 0;
     p.shelfHeight = kSolidSize + 1;
     p.dirty = true;
-    ++generation_;
+    generation_ = NextGeneration();
     Log::Info("Font: glyph atlas full, starting over");
 }
 

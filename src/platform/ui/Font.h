@@ -72,7 +72,10 @@ public:
     static constexpr int kPageSize = 1024;
     static constexpr int kMaxPages = 6;
 
+    // The current engine's atlas.
     static GlyphAtlas& Instance();
+    GlyphAtlas();
+    ~GlyphAtlas();
     std::uint64_t generation() const { return generation_; }
     std::size_t pageCount() const { return pages_.size(); }
     const std::shared_ptr<Texture>& PageTexture(int page) const;
@@ -89,13 +92,11 @@ public:
 
 private:
     struct Page;
-    GlyphAtlas();
-    ~GlyphAtlas();
     void Reset();
     void NewPage();
 
     std::vector<std::unique_ptr<Page>> pages_;
-    std::uint64_t generation_ = 1;
+    std::uint64_t generation_;
 };
 
 }  // namespace mt::ui

@@ -9,9 +9,6 @@ namespace {
 
 class CameraTest : public ::testing::Test {
 protected:
-    void SetUp() override { Screen::SetSize(1280, 720); }
-    void TearDown() override { Screen::SetSize(1280, 720); }
-
     Camera& Make(const glm::vec3& position, const glm::vec3& euler) {
         Camera* cam = nullptr;
         world.Open("Cams", [&](Scene& s) {

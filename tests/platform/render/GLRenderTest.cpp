@@ -31,15 +31,16 @@ protected:
         std::string error;
         window = Window::Open(o, &error);
         if (!window) GTEST_SKIP() << "no GL context: " << error;
-        RenderSettings::Reset();
         world = std::make_unique<kit::HeadlessWorld>();
+        // The window came before the engine: its screen is the window's.
+        const glm::ivec2 size = window->drawableSize();
+        Screen::SetSize(size.x, size.y);
         renderer = &world->engine().Module<GLRenderer>();
         ASSERT_TRUE(renderer->ok());
     }
     void TearDown() override {
         world.reset();   // the renderer goes with the engine, before the context
         window.reset();
-        Screen::SetSize(1280, 720);
     }
 
     // A scene with a camera at the origin looking along +Z, a sun and what `extra` adds.
@@ -279,14 +280,14 @@ TEST_F(GLRenderTest, FogVariantFadesDistantLitSurfacesToTheFogColour) {
         wall.AddComponent<MeshRenderer>(Mesh::Box(glm::vec3(40, 40, 0.1f)), Material::Create({1, 0, 0, 1}));
     });
     (void)cam;
-    RenderSettings::fogColor = {0, 1, 0};
-    RenderSettings::fogStartDistance = 1.0f;
-    RenderSettings::fogEndDistance = 10.0f;
-    RenderSettings::fog = false;
+    RenderSettings::Current().fogColor = {0, 1, 0};
+    RenderSettings::Current().fogStartDistance = 1.0f;
+    RenderSettings::Current().fogEndDistance = 10.0f;
+    RenderSettings::Current().fog = false;
     glm::ivec3 clear = Px(Frame(), {160, 90});
     EXPECT_GT(clear.r, 0);
     EXPECT_EQ(clear.g, 0);
-    RenderSettings::fog = true;
+    RenderSettings::Current().fog = true;
     EXPECT_EQ(Px(Frame(), {160, 90}), glm::ivec3(0, 255, 0));
 }
 

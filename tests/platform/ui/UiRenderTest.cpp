@@ -32,7 +32,6 @@ protected:
     void TearDown() override {
         world.reset();
         window.reset();
-        Screen::SetSize(1280, 720);
     }
 
     static glm::ivec3 Px(const mt::Image& img, glm::vec2 screen) {
