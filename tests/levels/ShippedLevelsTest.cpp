@@ -88,7 +88,6 @@ public:
         Step(2);
         if (GameObject* gc = GameObject::FindWithTag("GameController")) ready = gc->GetComponent<LevelReady>();
     }
-    ~ShippedLevel() { DirectStart::Current().level = 0; }
     LevelReady* ready = nullptr;
 };
 

@@ -74,7 +74,6 @@ TEST_P(BrokenLevel, SaysTheLevelCouldNotBeLoadedAndLeadsBackToTheMap) {
             return panel && panel->activeInHierarchy();
         },
         300));
-    DirectStart::Current().level = 0;
     // The log says why.
     int reasons = 0;
     for (const std::string& line : world.log().texts(LogLevel::Error)) reasons += line.rfind("Internet", 0) != 0;
