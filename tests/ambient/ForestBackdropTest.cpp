@@ -73,8 +73,10 @@ protected:
         std::string error;
         window = Window::Open(o, &error);
         if (!window) GTEST_SKIP() << "no GL context: " << error;
-        RenderSettings::Reset();
         world = std::make_unique<kit::HeadlessWorld>();
+        // The window came before the engine: its screen is the window's.
+        const glm::ivec2 size = window->drawableSize();
+        Screen::SetSize(size.x, size.y);
         renderer = &world->engine().Module<GLRenderer>();
         ASSERT_TRUE(renderer->ok());
         world->Open("Test", [&](Scene& s) {
@@ -94,7 +96,6 @@ protected:
     void TearDown() override {
         world.reset();
         window.reset();
-        Screen::SetSize(1280, 720);
     }
     Image Frame() {
         world->Step();
