@@ -41,7 +41,7 @@ struct Level25 {
         engine = std::make_unique<mt::Engine>();
         engine->Module<mt::GLRenderer>();
         mt::RegisterGameScenes();
-        mt::DirectStart::level = 25;
+        mt::DirectStart::Current().level = 25;
         mt::SceneManager::LoadScene(mt::Constants::SCENE_LEVEL);
         mt::LevelReady* ready = nullptr;
         for (int i = 0; i < 600 && !(ready && ready->built()); ++i) {
