@@ -6,6 +6,7 @@
 #include "ambient/ButterflyTemplate.h"
 
 #include "ambient/ForestBackdrop.h"
+#include "ambient/WaterSurface.h"
 #include "cameras/CameraFly.h"
 #include "cameras/CameraTemplates.h"
 #include "cameras/FollowPlayer.h"
@@ -107,12 +108,17 @@ Light& ForestLight(Scene& scene) {
 }
 
 // What the level scene adds to the kinds' templates: trees, bushes and stumps fade while they
-// stand between the camera and the character; butterflies wander; the ground's grass is toned down.
+// stand between the camera and the character; water moves; butterflies wander; the ground's grass is toned down.
 void FitPlayTemplates(Scene& scene, LevelKindObjects& t) {
     auto at = [&t](ObjectType type) -> GameObject*& { return t[static_cast<int>(type)]; };
     for (ObjectType tree : {ObjectType::firs, ObjectType::fir2s, ObjectType::tree1s, ObjectType::tree2s,
                             ObjectType::bushes, ObjectType::stumps})
         if (GameObject* tpl = at(tree)) AddTreeTransparency(*tpl, {0.0f, 1.0f, 0.0f}, {2.5f, 2.0f, 2.5f});
+    // Rivers, swamps and ponds: small waves run over their surfaces.
+    for (ObjectType water : {ObjectType::rivers, ObjectType::swamps, ObjectType::waters})
+        if (GameObject* tpl = at(water))
+            for (MeshRenderer* r : tpl->GetComponentsInChildren<MeshRenderer>(true))
+                if (r->gameObject().name() == "Surface") r->gameObject().AddComponent<WaterSurface>();
     // Copies start switched off: a butterfly reads its flight area from the wall markers when it
     // wakes, and the markers stand on the walls only once the level is built.
     GameObject& butterfly = BuildButterflyTemplate(scene, false);
