@@ -11,6 +11,7 @@
 #include "cameras/CameraFly.h"
 #include "core/Constants.h"
 #include "core/CoreWorld.h"
+#include "kit/PlayerInput.h"
 #include "core/GameManager.h"
 #include "core/Messages.h"
 #include "level/LevelController.h"
@@ -32,14 +33,16 @@
 #include "scenes/LevelReady.h"
 #include "scenes/SceneCommon.h"
 #include "screens/PauseManager.h"
+#include "screens/Settings.h"
 
 namespace mt::test {
 namespace {
 
 class Level20 : public CoreWorld {
 public:
-    explicit Level20(const char* language = nullptr) {
+    explicit Level20(const char* language = nullptr, bool sound = true) {
         if (language) store->SetString("language", language);
+        store->SetInt("masterVol", sound ? 1 : 0);
         Screen::SetSize(1920, 1080);
         InputFeed::SetScreenSize({1920, 1080});
         Files::SetPackagedDataPath(MT_TEST_ASSETS);
@@ -255,6 +258,30 @@ TEST(LevelPieces, EveryCaptionOfTheLevelGetsItsTextAndTheLanguagesFont) {
     EXPECT_EQ(level->soundToggleCaption->text, GameManager::Text(Messages::SOUND));
     EXPECT_EQ(level->itouchCaption->text, GameManager::Text(Messages::TOUCHPAD));
     EXPECT_EQ(level->ikeysCaption->text, GameManager::Text(Messages::STEER_KEYS));
+}
+
+}  // namespace
+}  // namespace mt::test
+
+namespace mt::test {
+namespace {
+
+// The pause menu's sound toggle says "Sound" and starts as stored; a press on its caption flips it.
+TEST(LevelPieces, ThePauseMenusSoundToggleShowsTheStoredChoice) {
+    Level20 game(nullptr, false);
+    ASSERT_TRUE(game.StepUntil([&] { return game.ready->built(); }, 600));
+    kit::PlayerInput input(game);
+    input.Key(Key::P);
+    GameObject* menu = GameObject::Find("PauseCanvas/PauseMenu");
+    ASSERT_TRUE(menu && menu->activeInHierarchy());
+    auto* settings = menu->GetComponent<class Settings>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->soundToggle->label()->text, GameManager::Text(Messages::SOUND));
+    EXPECT_FALSE(settings->soundToggle->isOn());
+    EXPECT_FALSE(GameManager::Instance()->IsSoundEnabled());
+    input.TapOn("PauseCanvas/PauseMenu/SoundToggle/Label");
+    EXPECT_TRUE(settings->soundToggle->isOn());
+    EXPECT_TRUE(GameManager::Instance()->IsSoundEnabled());
 }
 
 }  // namespace
