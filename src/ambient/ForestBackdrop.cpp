@@ -41,6 +41,8 @@ const std::array<ForestLook, 5> kLooks{{
 struct MeshBuilder {
     std::vector<glm::vec3> v, n;
     std::vector<glm::vec4> c;
+    const BackdropLight* light = nullptr;
+    const ForestClearing* clearing = nullptr;
     // `outward` is any direction on the side the face should show to.
     void Tri(glm::vec3 a, glm::vec3 b, glm::vec3 d, const glm::vec3& colour, const glm::vec3& outward) {
         glm::vec3 normal = glm::cross(b - a, d - a);
@@ -51,12 +53,15 @@ struct MeshBuilder {
         const float len = glm::length(normal);
         if (len < 1e-8f) return;
         normal /= len;
+        const glm::vec3 shade = light ? Bake(colour, normal, (a + b + d) / 3.0f) : colour;
         for (const glm::vec3& p : {a, b, d}) {
             v.push_back(p);
             n.push_back(normal);
-            c.emplace_back(colour, 1.0f);
+            c.emplace_back(shade, 1.0f);
         }
     }
+    // What the lit, fogged surface shader would make of the face, seen from the playing view.
+    glm::vec3 Bake(const glm::vec3& colour, const glm::vec3& normal, const glm::vec3& centre) const;
     std::shared_ptr<Mesh> Finish() {
         auto mesh = std::make_shared<Mesh>();
         std::vector<std::uint32_t> tris(v.size());
@@ -153,6 +158,14 @@ Outside OutFrom(const ForestClearing& c, float x, float z) {
 
 glm::vec3 Shade(const glm::vec3& colour, float k) { return glm::clamp(colour * k, glm::vec3(0.0f), glm::vec3(1.0f)); }
 
+glm::vec3 MeshBuilder::Bake(const glm::vec3& colour, const glm::vec3& normal, const glm::vec3& centre) const {
+    const float diffuse = std::max(glm::dot(normal, light->towardsSun), 0.0f);
+    const glm::vec3 rgb = colour * (light->ambient + light->sun * diffuse);
+    const float d = (clearing ? OutFrom(*clearing, centre.x, centre.z).distance : 0.0f) + light->viewDistance;
+    const float f = glm::clamp((light->fogEnd - d) / std::max(light->fogEnd - light->fogStart, 0.001f), 0.0f, 1.0f);
+    return glm::mix(light->haze, rgb, f);
+}
+
 }  // namespace
 
 int LevelChapter(int level) { return std::clamp((level - 1) / 10, 0, int(kLooks.size()) - 1); }
@@ -168,9 +181,14 @@ float BackdropGround(const ForestClearing& c, float x, float z) {
 }
 
 std::vector<std::shared_ptr<Mesh>> BuildTreeBand(const ForestClearing& c, const TreeBand& band,
-                                                 const ForestLook& look, std::uint32_t seed) {
+                                                 const ForestLook& look, std::uint32_t seed,
+                                                 const BackdropLight* light) {
     Rng rng(seed);
     std::array<MeshBuilder, 4> sides;
+    for (MeshBuilder& m : sides) {
+        m.light = light;
+        m.clearing = &c;
+    }
     const float reach = band.to + c.backClearing + c.clearing;
     const glm::vec3 lo = c.walls.min() - glm::vec3(reach, 0.0f, reach);
     const glm::vec3 hi = c.walls.max() + glm::vec3(reach, 0.0f, reach);
@@ -197,8 +215,11 @@ std::vector<std::shared_ptr<Mesh>> BuildTreeBand(const ForestClearing& c, const 
     return meshes;
 }
 
-std::shared_ptr<Mesh> BuildForestFloor(const ForestClearing& c, const ForestLook& look, float reach) {
+std::shared_ptr<Mesh> BuildForestFloor(const ForestClearing& c, const ForestLook& look, float reach,
+                                       const BackdropLight* light) {
     MeshBuilder m;
+    m.light = light;
+    m.clearing = &c;
     const float cell = 5.0f;
     const glm::vec3 lo = c.walls.min() - glm::vec3(reach, 0.0f, reach);
     const glm::vec3 hi = c.walls.max() + glm::vec3(reach, 0.0f, reach);
@@ -289,6 +310,13 @@ void ForestBackdrop::Surround(const Bounds& walls, int level) {
     if (camera) camera->backgroundColor = glm::vec4(look.haze, 1.0f);
 
     ForestClearing c{walls, clearing, backClearing};
+    BackdropLight light;
+    light.towardsSun = sun ? -sun->direction() : glm::vec3(0.0f, 1.0f, 0.0f);
+    light.sun = look.sun * look.sunIntensity;
+    light.ambient = look.ambient;
+    light.haze = look.haze;
+    light.fogStart = look.fogStart;
+    light.fogEnd = look.fogEnd;
     auto add = [this](const char* name, std::shared_ptr<Mesh> mesh, bool lit) -> Transform& {
         GameObject& o = GameObject::Create(name, &transform());
         auto material = Material::Create(glm::vec4(1.0f));
@@ -298,15 +326,15 @@ void ForestBackdrop::Surround(const Bounds& walls, int level) {
         r.castShadows = false;
         return o.transform();
     };
-    add("ForestFloor", BuildForestFloor(c, look, floorReach), true);
+    add("ForestFloor", BuildForestFloor(c, look, floorReach, &light), false);
     // Smaller trees first, so those beside the camera at the walls do not fill the view.
     // Spaced so the three bands together cost about as many triangles as the level itself.
     const std::array<TreeBand, 3> bands{{{0.0f, 5.0f, 2.8f, 2.5f, 4.5f},
                                          {5.0f, 16.0f, 3.4f, 4.5f, 7.5f},
                                          {16.0f, 40.0f, 5.6f, 6.5f, 11.0f}}};
     for (std::size_t b = 0; b < bands.size(); ++b)
-        for (std::shared_ptr<Mesh>& mesh : BuildTreeBand(c, bands[b], look, seed + std::uint32_t(b)))
-            add(b < 2 ? "ForestNear" : "ForestFar", std::move(mesh), true);
+        for (std::shared_ptr<Mesh>& mesh : BuildTreeBand(c, bands[b], look, seed + std::uint32_t(b), &light))
+            add(b < 2 ? "ForestNear" : "ForestFar", std::move(mesh), false);
     sky_ = &add("Sky", BuildSkyDome(look, skyRadius, seed), false);
     LateUpdate();
 }

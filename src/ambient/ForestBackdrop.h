@@ -54,12 +54,27 @@ struct TreeBand {
     float maxHeight = 7.5f;
 };
 
+// The chapter's sun, ambient light and haze worked into the backdrop's colours once, so it draws
+// unlit: far cheaper per pixel than the lit, fogged and shadowed surfaces of the level.
+struct BackdropLight {
+    glm::vec3 towardsSun{0.0f, 1.0f, 0.0f};
+    glm::vec3 sun{1.0f};        // colour times intensity
+    glm::vec3 ambient{0.4f};
+    glm::vec3 haze{0.8f};
+    float fogStart = 30.0f;
+    float fogEnd = 95.0f;
+    float viewDistance = 10.0f; // from the playing view to the clearing's edge, about
+};
+
 // The ground's height outside the clearing: flat near the walls, rising to hills further out.
 float BackdropGround(const ForestClearing& c, float x, float z);
 
+// Without `light` the colours stay as they are, for a lit material.
 std::vector<std::shared_ptr<Mesh>> BuildTreeBand(const ForestClearing& c, const TreeBand& band,
-                                                 const ForestLook& look, std::uint32_t seed);
-std::shared_ptr<Mesh> BuildForestFloor(const ForestClearing& c, const ForestLook& look, float reach);
+                                                 const ForestLook& look, std::uint32_t seed,
+                                                 const BackdropLight* light = nullptr);
+std::shared_ptr<Mesh> BuildForestFloor(const ForestClearing& c, const ForestLook& look, float reach,
+                                       const BackdropLight* light = nullptr);
 // Centred on the origin: the backdrop keeps it on the camera, so it is never clipped.
 std::shared_ptr<Mesh> BuildSkyDome(const ForestLook& look, float radius, std::uint32_t seed);
 
