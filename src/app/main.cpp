@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppOptions.h"
+#include "QualityChoice.h"
 #include "core/Version.h"
 #include "platform/audio/AudioWorld.h"
 #include "platform/engine/Engine.h"
@@ -25,6 +26,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
 #include "platform/services/Files.h"
+#include "platform/services/SettingsStore.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SceneCommon.h"
@@ -135,6 +137,13 @@ int RunWindowed(mt::Engine& engine, mt::InputModule& input, Session& session, co
     devices.SetScreenSize(size);
     mt::InputFeed::SetScreenSize(size);
 
+    mt::StartQuality start = mt::ChooseStartQuality(options, mt::Settings());
+    renderer.SetQuality(start.level);
+    mt::Log::Info(std::string("Graphics quality: ") + mt::QualityName(start.level) +
+                  (options.quality ? " (--quality)" : start.warmUp ? " (measuring)" : ""));
+    std::optional<mt::QualityWarmup> warmup;
+    if (start.warmUp) warmup.emplace(start.level);
+
     int frames = FrameBudget(options, session, options.screenshot.empty() ? -1 : 60);
     StatsReport stats(options.stats);
     engine.profile().fencedPasses = options.statsFenced;
@@ -152,7 +161,18 @@ int RunWindowed(mt::Engine& engine, mt::InputModule& input, Session& session, co
         auto t = Clock::now();
         float dt = i == 0 ? options.frameSeconds : std::chrono::duration<float>(t - last).count();
         // The first frame's time is the scene build, not a frame.
-        if (i > 0) stats.Frame(std::chrono::duration<double, std::milli>(t - last).count(), engine.profile());
+        if (i > 0) {
+            double ms = std::chrono::duration<double, std::milli>(t - last).count();
+            stats.Frame(ms, engine.profile());
+            if (warmup) {
+                if (auto chosen = warmup->Frame(ms)) {
+                    renderer.SetQuality(*chosen);
+                    mt::StoreQuality(mt::Settings(), *chosen);
+                    mt::Log::Info(std::string("Graphics quality chosen from the first frames: ") + mt::QualityName(*chosen));
+                    warmup.reset();
+                }
+            }
+        }
         last = t;
         session.Frame(engine, input, std::uint64_t(i), std::clamp(dt, 0.0f, 0.25f));
         if (mt::Input::GetKeyDown(mt::Key::F3)) stats.Toggle();

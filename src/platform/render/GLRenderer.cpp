@@ -29,16 +29,15 @@ namespace mt {
 
 namespace {
 
-constexpr int kShadowMapSize = 1024;
-
 // Which lit variant draws `m` this frame.
-unsigned Features(const Material& m, bool shadows, bool fog) {
+unsigned Features(const Material& m, bool shadows, bool oneTap, bool fog) {
     unsigned f = 0;
     if (m.texture) f |= kLitTexture;
     if (m.vertexColors) f |= kLitVertexColor;
     if (m.linearVertexColors) f |= kLitLinearVertexColor;
     if (m.lit) f |= kLitLighting;
     if (shadows) f |= kLitShadows;
+    if (oneTap) f |= kLitOneShadowTap;
     if (fog) f |= kLitFog;
     return NormalizedLitFeatures(f);
 }
@@ -57,6 +56,8 @@ struct GLRenderer::Impl {
     std::unique_ptr<DrawList> list;
     std::unique_ptr<ShadowPass> shadows;
     std::unique_ptr<PostEffects> post;
+    GraphicsQuality quality = GraphicsQuality::High;
+    QualitySettings settings = QualityFor(GraphicsQuality::High);
     std::uint64_t frames = 0;
     Stats* stats = nullptr;
     bool litOk = true;
@@ -128,9 +129,10 @@ struct GLRenderer::Impl {
         glm::vec3 eye = cam.transform().position();
         std::vector<DrawItem> opaque, blended;
         list->Collect(FrustumPlanes(viewProj), cam.cullingMask, DrawList::Pass::View, eye, opaque, blended);
-        const bool withShadows = shadows->strength() > 0.0f, withFog = RenderSettings::Current().fog;
+        const bool withShadows = settings.shadows && shadows->strength() > 0.0f, withFog = RenderSettings::Current().fog;
+        const bool oneTap = settings.shadowTaps < 4;
         for (auto* items : {&opaque, &blended})
-            for (auto& it : *items) it.variant = Features(*it.material, withShadows, withFog);
+            for (auto& it : *items) it.variant = Features(*it.material, withShadows, oneTap, withFog);
         std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
             if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
             if (a.variant != b.variant) return a.variant < b.variant;
@@ -205,7 +207,7 @@ struct GLRenderer::Impl {
             blurred = post->lastBlur();
         } else {
             GpuTarget& scratch = post->scratch();
-            glm::ivec2 work = PostEffects::WorkingSize({vp.z, vp.w}, *fx);
+            glm::ivec2 work = post->WorkingSize({vp.z, vp.w}, *fx);
             scratch.Ensure(work.x, work.y, true);
             glBindFramebuffer(GL_FRAMEBUFFER, scratch.fbo);
             Timed(pass, [&] { DrawScene(cam, {0, 0, work.x, work.y}); });
@@ -272,7 +274,7 @@ GLRenderer::GLRenderer() : impl_(std::make_unique<Impl>()) {
     // the others on first use (each a few ms, once; all of them would hold ~10 MB of JIT code).
     if (!m.lit.Get(kLitVertexColor | kLitLighting | kLitShadows | kLitFog)) m.litOk = false;
     m.list = std::make_unique<DrawList>();
-    m.shadows = std::make_unique<ShadowPass>(kShadowMapSize, m.depth, m.depthVP);
+    m.shadows = std::make_unique<ShadowPass>(m.settings.shadowMapSize, m.depth, m.depthVP);
     m.post = std::make_unique<PostEffects>();
 
     glGenVertexArrays(1, &m.overlayVao);
@@ -318,17 +320,31 @@ void GLRenderer::Render() {
     if (m.ok()) {
         if (++m.frames % 120 == 0) m.cache.Sweep();
         std::vector<Camera*> cams = Camera::allCameras();
-        m.Timed("shadow", [&] { m.shadows->Update(cams, *m.list, m.cache, stats_); });
+        if (m.settings.shadows) m.Timed("shadow", [&] { m.shadows->Update(cams, *m.list, m.cache, stats_); });
         for (Camera* c : cams) m.DrawCamera(*c);
         m.Timed("ui", [&] { m.DrawOverlay(); });
     }
     Overlay2D::Clear();
 }
 
+void GLRenderer::SetQuality(GraphicsQuality quality) {
+    Impl& m = *impl_;
+    QualitySettings next = QualityFor(quality);
+    if (next.shadowMapSize != m.settings.shadowMapSize)
+        m.shadows = std::make_unique<ShadowPass>(next.shadowMapSize, m.depth, m.depthVP);
+    m.post->SetExtraDownsample(next.blurExtraDownsample);
+    m.quality = quality;
+    m.settings = next;
+}
+
+GraphicsQuality GLRenderer::quality() const { return impl_->quality; }
+const QualitySettings& GLRenderer::qualitySettings() const { return impl_->settings; }
+int GLRenderer::shadowMapSize() const { return impl_->shadows->size(); }
+
 void GLRenderer::RenderCamera(Camera& camera) {
     Impl& m = *impl_;
     if (!m.ok()) return;
-    m.shadows->Update(Camera::allCameras(), *m.list, m.cache, stats_);
+    if (m.settings.shadows) m.shadows->Update(Camera::allCameras(), *m.list, m.cache, stats_);
     m.DrawCamera(camera);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

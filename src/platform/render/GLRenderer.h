@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "../engine/Engine.h"
+#include "GraphicsQuality.h"
 #include "Image.h"
 #include "RenderBackend.h"
 
@@ -39,6 +40,11 @@ public:
         std::int64_t triangles = 0;
     };
     const Stats& stats() const { return stats_; }
+    // Shadow map size and taps, whether shadows are drawn, the blur's working size.
+    void SetQuality(GraphicsQuality quality);
+    GraphicsQuality quality() const;
+    const QualitySettings& qualitySettings() const;
+    int shadowMapSize() const;   // of the map in use
     // False when a shader failed to build (logged); Render then only clears.
     bool ok() const;
 

@@ -48,14 +48,21 @@ void PostEffects::Blit(GLuint texture, GLRenderer::Stats& stats) {
     Fullscreen(blit_, texture, stats);
 }
 
-glm::ivec2 PostEffects::WorkingSize(glm::ivec2 size, const BlurEffect& fx) {
-    int ds = std::clamp(fx.downsample, 0, 2);
+int PostEffects::Downsample(const BlurEffect& fx) const { return std::clamp(fx.downsample, 0, 2) + extraDownsample_; }
+
+void PostEffects::SetExtraDownsample(int halvings) {
+    extraDownsample_ = std::clamp(halvings, 0, 2);
+    Forget();
+}
+
+glm::ivec2 PostEffects::WorkingSize(glm::ivec2 size, const BlurEffect& fx) const {
+    int ds = Downsample(fx);
     return {std::max(size.x >> ds, 1), std::max(size.y >> ds, 1)};
 }
 
 GLuint PostEffects::Blur(GLuint source, glm::ivec2 sourceSize, glm::ivec2 viewSize, const BlurEffect& fx,
                          GLRenderer::Stats& stats) {
-    int ds = std::clamp(fx.downsample, 0, 2);
+    int ds = Downsample(fx);
     glm::ivec2 work = WorkingSize(viewSize, fx);
     int w = sourceSize.x, h = sourceSize.y, bw = work.x, bh = work.y;
     blurA_.Ensure(bw, bh, false);

@@ -24,7 +24,9 @@ public:
     void Blit(GLuint texture, GLRenderer::Stats& stats);
     // The size the blur of a `size` view works at. The scene under a blur is drawn at this size
     // straight away: a quarter of the pixels to shade, and the blur hides the difference.
-    static glm::ivec2 WorkingSize(glm::ivec2 size, const BlurEffect& fx);
+    glm::ivec2 WorkingSize(glm::ivec2 size, const BlurEffect& fx) const;
+    // Halvings of the working size on top of each effect's own (cheaper quality levels).
+    void SetExtraDownsample(int halvings);
     // Blurs `source` (of `sourceSize`) for a view of `viewSize` and returns the blurred texture.
     GLuint Blur(GLuint source, glm::ivec2 sourceSize, glm::ivec2 viewSize, const BlurEffect& fx, GLRenderer::Stats& stats);
 
@@ -39,6 +41,7 @@ public:
 
 private:
     void Fullscreen(GLuint program, GLuint texture, GLRenderer::Stats& stats);
+    int Downsample(const BlurEffect& fx) const;
 
     struct Frozen {
         bool valid = false;
@@ -57,6 +60,7 @@ private:
     GLuint emptyVao_ = 0;
     GpuTarget scene_, blurA_, blurB_;
     Frozen frozen_;
+    int extraDownsample_ = 0;
 };
 
 }  // namespace mt

@@ -103,11 +103,15 @@ float ShadowFactor(float ndotl) {
     // Surfaces turned away from the light need more bias against self-shadowing stripes.
     p.z -= mix(0.0012, 0.0002, ndotl);
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+#ifdef ONE_SHADOW_TAP
+    return mix(1.0, texture(uShadowMap, p), uShadowStrength);
+#else
     // Four filtered taps half a texel apart cover the same 3x3 texels as nine point taps.
     float h = 0.5 * uShadowTexel;
     float lit = texture(uShadowMap, vec3(p.xy + vec2(-h, -h), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(h, -h), p.z)) +
                 texture(uShadowMap, vec3(p.xy + vec2(-h, h), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(h, h), p.z));
     return mix(1.0, lit * 0.25, uShadowStrength);
+#endif
 }
 #endif
 
@@ -236,23 +240,24 @@ unsigned NormalizedLitFeatures(unsigned features) {
     features &= kLitAllFeatures;
     if (!(features & kLitVertexColor)) features &= ~kLitLinearVertexColor;
     if (!(features & kLitLighting)) features &= ~(kLitShadows | kLitFog);
+    if (!(features & kLitShadows)) features &= ~kLitOneShadowTap;
     return features;
 }
 
 std::string LitVariantName(unsigned features) {
     features = NormalizedLitFeatures(features);
-    static const char* const names[] = {"texture", "vertexcolor", "linear", "lighting", "shadows", "fog"};
+    static const char* const names[] = {"texture", "vertexcolor", "linear", "lighting", "shadows", "fog", "onetap"};
     std::string name = "lit";
-    for (unsigned i = 0; i < 6; ++i)
+    for (unsigned i = 0; i < 7; ++i)
         if (features & (1u << i)) name += std::string("+") + names[i];
     return name;
 }
 
 ShaderSource LitVariant(unsigned features) {
     features = NormalizedLitFeatures(features);
-    static const char* const defines[] = {"TEXTURE", "VERTEX_COLOR", "LINEAR_VERTEX_COLOR", "LIT", "SHADOWS", "FOG"};
+    static const char* const defines[] = {"TEXTURE", "VERTEX_COLOR", "LINEAR_VERTEX_COLOR", "LIT", "SHADOWS", "FOG", "ONE_SHADOW_TAP"};
     std::string head = "#version 300 es\n";
-    for (unsigned i = 0; i < 6; ++i)
+    for (unsigned i = 0; i < 7; ++i)
         if (features & (1u << i)) head += std::string("#define ") + defines[i] + "\n";
     return {LitVariantName(features), head + kLitVertex, head + kLitFragment};
 }

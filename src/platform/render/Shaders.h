@@ -24,7 +24,8 @@ enum LitFeature : unsigned {
     kLitLighting = 8,            // without it: colour as is, no light, shadow or fog
     kLitShadows = 16,
     kLitFog = 32,
-    kLitAllFeatures = 63,
+    kLitOneShadowTap = 64,       // one filtered shadow fetch instead of four (cheaper settings)
+    kLitAllFeatures = 127,
 };
 // Drops features that mean nothing without another (fog without lighting, ...).
 unsigned NormalizedLitFeatures(unsigned features);

@@ -31,6 +31,7 @@ public:
     const glm::mat4& matrix() const { return matrix_; }
     GLuint texture() const { return texture_; }
     float texel() const { return 1.0f / float(size_); }
+    int size() const { return size_; }
     // How often the still casters were drawn (the rest of the time they were reused).
     int staticRedraws() const { return staticRedraws_; }
 

@@ -185,6 +185,66 @@ TEST_F(GLRenderTest, ShadowsDarkenTheGroundUnderAShape) {
     EXPECT_GT(renderer->stats().shadowDraws, 0);
 }
 
+struct QualityCase {
+    GraphicsQuality quality;
+    int shadowMapSize;
+    bool shadows;
+};
+void PrintTo(const QualityCase& c, std::ostream* os) { *os << QualityName(c.quality); }
+
+class GLRenderQualityTest : public GLRenderTest, public ::testing::WithParamInterface<QualityCase> {};
+
+TEST_P(GLRenderQualityTest, LevelSetsTheShadowMapAndWhetherShadowsAreDrawn) {
+    const QualityCase& c = GetParam();
+    Camera& cam = Build([&](Scene& s) {
+        GameObject& ground = s.CreateObject("Ground");
+        ground.AddComponent<MeshRenderer>(Mesh::Plane(), Material::Create({0.8f, 0.8f, 0.8f, 1}));
+        GameObject& box = s.CreateObject("Box");
+        box.transform().SetPosition({0, 1.0f, 0});
+        box.AddComponent<MeshRenderer>(Mesh::Box(), Material::Create({1, 1, 1, 1}));
+    });
+    cam.transform().SetPosition({0, 6, -6});
+    cam.transform().SetEulerAngles({45, 0, 0});
+    Light* sun = Light::sun();
+    ASSERT_TRUE(sun);
+    sun->transform().SetEulerAngles({45, -90, 0});
+    glm::vec2 under = glm::vec2(cam.WorldToScreenPoint({-1.2f, 0, 0}));
+    Image lit = Frame();
+    sun->shadows = LightShadows::Soft;
+    EXPECT_EQ(renderer->quality(), GraphicsQuality::High) << "the full picture unless asked";
+    renderer->SetQuality(c.quality);
+    EXPECT_EQ(renderer->quality(), c.quality);
+    EXPECT_EQ(renderer->shadowMapSize(), c.shadowMapSize);
+    EXPECT_EQ(renderer->qualitySettings().shadows, c.shadows);
+    Image shaded = Frame();
+    if (c.shadows) {
+        EXPECT_GT(renderer->stats().shadowDraws, 0);
+        EXPECT_LT(Px(shaded, under).r, Px(lit, under).r - 60);
+    } else {
+        EXPECT_EQ(renderer->stats().shadowDraws, 0);
+        EXPECT_EQ(Px(shaded, under), Px(lit, under));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GLRenderQualityTest,
+                         ::testing::Values(QualityCase{GraphicsQuality::High, 1024, true},
+                                           QualityCase{GraphicsQuality::Medium, 512, true},
+                                           QualityCase{GraphicsQuality::Low, 512, false}));
+
+// The cheaper levels blur a smaller picture: still soft across the edge, not the same pixels.
+TEST_F(GLRenderTest, CheaperLevelsStillBlurAtASmallerSize) {
+    Camera& cam = Build([&](Scene& s) { Shape(s, Mesh::Box(glm::vec3(20, 20, 0.1f)), {1, 1, 1, 1}, {10, 0, 10}); });
+    cam.gameObject().AddComponent<BlurEffect>();
+    Image high = Frame();
+    renderer->SetQuality(GraphicsQuality::Low);
+    Image low = Frame();
+    EXPECT_GT(Px(low, {158, 90}).r, 20);
+    EXPECT_LT(Px(low, {161, 90}).r, 240);
+    int differing = 0;
+    for (int x = 150; x < 170; ++x) differing += Px(low, {x, 90}) != Px(high, {x, 90});
+    EXPECT_GT(differing, 0) << "the working size did not change";
+}
+
 TEST_F(GLRenderTest, OverlayDrawsOnTopInScreenPixels) {
     Build([](Scene&) {});
     auto tex = Texture::FromRGBA(1, 2, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255}.data());
