@@ -31,7 +31,7 @@ void CameraFly::Awake() {
     player = GameObject::FindWithTag(Tags::player);
     if (player) {
         playerControl = player->GetComponent<PlayerController>();
-        if (Transform* vc = player->transform().Find("ViewCam")) viewCam = &vc->gameObject();
+        if (Transform* vc = player->transform().Find(Tags::ViewCam)) viewCam = &vc->gameObject();
     }
     followPlayer = GetComponent<FollowPlayer>();
     initialPosition = transform().position();

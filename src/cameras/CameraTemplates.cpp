@@ -8,6 +8,7 @@
 #include "cameras/SimpleTouchPad.h"
 #include "cameras/TreeFadeVolume.h"
 #include "cameras/TreeTransparency.h"
+#include "core/Tags.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -94,7 +95,7 @@ void AddTreeTransparency(GameObject& tree, const glm::vec3& triggerCenter, const
 }
 
 GameObject& AddViewCam(GameObject& player, const glm::vec3& localPosition) {
-    GameObject& vc = GameObject::Create("ViewCam", &player.transform());
+    GameObject& vc = GameObject::Create(Tags::ViewCam, &player.transform());
     vc.transform().SetLocalPosition(localPosition);
     return vc;
 }

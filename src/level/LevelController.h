@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
-#include <pugixml.hpp>
-
 #include "level/Coord.h"
 #include "level/LevelObject.h"
 #include "level/ObjectType.h"
 #include "platform/engine/Component.h"
+
+namespace pugi {
+class xml_node;
+}
 
 namespace mt {
 

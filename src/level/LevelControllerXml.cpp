@@ -1,5 +1,7 @@
 // The XML level text: the authoring form of level data, built with the same operations as the
 // binary file.
+#include <pugixml.hpp>
+
 #include <charconv>
 #include <cmath>
 #include <limits>

@@ -1,5 +1,7 @@
 #include "level/LevelExport.h"
 
+#include <pugixml.hpp>
+
 #include <charconv>
 #include <cmath>
 #include <limits>

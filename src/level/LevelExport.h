@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include <pugixml.hpp>
-
 #include "level/GameLevelBinHolder.h"
 #include "level/GameLevelHolder.h"
 #include "level/LevelObject.h"
 
+namespace pugi {
+class xml_node;
+}
+
 namespace mt {
 
-class EnemyAI;
 class GameObject;
-class Hint;
 
 // The authoring exports of the level scene: the scene's object groups written as the binary
 // level file of the current level, as an in-memory GameLevelHolder, or as XML level text with or

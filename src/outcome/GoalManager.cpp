@@ -22,7 +22,7 @@ void GoalManager::Awake() {
     player = GameObject::FindWithTag(Tags::player);
     if (GameObject* p = player.get()) playerControl = p->GetComponent<PlayerController>();
     if (Camera* cam = Camera::main()) camFly = cam->GetComponent<CameraFly>();
-    if (Transform* vc = transform().Find("ViewCam")) viewCam = &vc->gameObject();
+    if (Transform* vc = transform().Find(Tags::ViewCam)) viewCam = &vc->gameObject();
     if (GameObject* gc = GameObject::FindWithTag(Tags::gameController)) hash = gc->GetComponent<HashIDs>();
     std::vector<AudioSource*> sources = gameObject().GetComponents<AudioSource>();
     if (sources.size() > 0) audioVemly = sources[0];

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Tags.h"
 #include "outcome/GoalManager.h"
 #include "outcome/ScoreManager.h"
 #include "platform/animation/AnimationClip.h"
@@ -63,9 +64,9 @@ std::shared_ptr<AnimatorController> ExitShadowController() {
 GoalManager& AttachGoal(GameObject& exitHole, std::shared_ptr<AudioMixerGroup> effects) {
     AddSound(exitHole, "happy_voice", effects);
     AddSound(exitHole, "victory_jingle", effects);
-    if (!exitHole.transform().Find("ViewCam")) {
+    if (!exitHole.transform().Find(Tags::ViewCam)) {
         // The model carries the view point; keep the victory view working without it.
-        GameObject& view = GameObject::Create("ViewCam", &exitHole.transform());
+        GameObject& view = GameObject::Create(Tags::ViewCam, &exitHole.transform());
         view.transform().SetLocalPosition({0.0f, 1.5f, 3.0f});
         view.transform().SetLocalEulerAngles({20.0f, 0.0f, 0.0f});
     }

@@ -376,7 +376,7 @@ GameObject& BuildPlayer(Scene& scene, const LevelUi& hud, const std::shared_ptr<
     GameObject& playerTpl = BuildPlayerTemplate(scene, effects);
     // The opening close-up looks at the character from its right (towards -x), so its view
     // point sits there, whether or not the model brought one.
-    if (Transform* viewCam = playerTpl.transform().Find("ViewCam"))
+    if (Transform* viewCam = playerTpl.transform().Find(Tags::ViewCam))
         viewCam->SetLocalPosition(kViewCamPosition);
     else
         AddViewCam(playerTpl, kViewCamPosition);

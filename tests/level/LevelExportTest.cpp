@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include <cmath>
 
 #include "level/BinaryLevelFile.h"
