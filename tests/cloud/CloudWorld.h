@@ -2,11 +2,12 @@
 #include <memory>
 #include <vector>
 
+#include "kit/CaptureAnalytics.h"
 #include "cloud/GPG_CloudSaveSystem.h"
 #include "cloud/SaveGameData.h"
 #include "core/CoreWorld.h"
 #include "platform/services/Analytics.h"
-#include "platform/services/ScriptedSavedGames.h"
+#include "kit/ScriptedSavedGames.h"
 
 namespace mt::test {
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/CaptureAnalytics.h"
 #include "core/CoreWorld.h"
 #include "enemies/EnemyAI.h"
 #include "level/BinaryLevelFile.h"

@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "kit/CaptureAnalytics.h"
 #include "cameras/CameraFly.h"
 #include "core/Constants.h"
 #include "photo/PhotoCamera.h"

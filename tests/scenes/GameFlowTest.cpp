@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/CaptureAnalytics.h"
 #include "core/Constants.h"
 #include "core/CoreWorld.h"
 #include "core/GameManager.h"

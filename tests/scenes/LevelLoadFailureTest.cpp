@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "kit/CaptureAnalytics.h"
 #include "core/Constants.h"
 #include "core/CoreWorld.h"
 #include "core/GameManager.h"

@@ -38,30 +38,6 @@ private:
     bool warned_ = false;
 };
 
-// Keeps every event in memory, for tests.
-class CaptureAnalytics : public IAnalytics {
-public:
-    struct Event {
-        std::string name;
-        AnalyticsFields fields;
-    };
-    void CustomEvent(const std::string& name, const AnalyticsFields& fields) override {
-        events.push_back({name, fields});
-    }
-    int Count(std::string_view name) const {
-        int n = 0;
-        for (const Event& e : events) n += e.name == name;
-        return n;
-    }
-    const Event* Last(std::string_view name) const {
-        for (auto it = events.rbegin(); it != events.rend(); ++it)
-            if (it->name == name) return &*it;
-        return nullptr;
-    }
-
-    std::vector<Event> events;
-};
-
 // The current engine's analytics service (set by the app or a test); on first use without one, a
 // JsonLinesAnalytics writing <persistent data path>/analytics.jsonl.
 IAnalytics& AnalyticsService();

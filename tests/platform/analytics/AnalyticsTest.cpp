@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/CaptureAnalytics.h"
 #include "kit/HeadlessWorld.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Files.h"

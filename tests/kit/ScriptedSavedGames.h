@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "SavedGames.h"
+#include "platform/services/SavedGames.h"
 
 namespace mt {
 
