@@ -35,7 +35,7 @@ Transform& AncestorOf(Transform& t, int levels) {
     Transform* at = &t;
     for (int i = 0; i < levels; ++i) {
         if (!at->parent()) {
-            Log::Warning("\"" + t.path() + "\" lies fewer than " + std::to_string(levels) +
+            Log::Warning(std::string("\"") + t.path() + "\" lies fewer than " + std::to_string(levels) +
                          " levels below its enemy; using its root");
             break;
         }

@@ -426,7 +426,7 @@ std::optional<std::string> LevelExport::Document(bool random) {
     // The raw writer closes empty elements as "/>"; level text has always had " />". Only the
     // attribute-only scale element is ever empty, so its closing quote marks every such place.
     std::string s = text.str();
-    for (std::size_t at = s.find("\"/>"); at != std::string::npos; at = s.find("\"/>", at + 4)) s.insert(at + 1, " ");
+    for (std::size_t at = s.find("\"/>"); at != std::string::npos; at = s.find("\"/>", at + 4)) s.insert(at + 1, 1, ' ');
     return s;
 }
 

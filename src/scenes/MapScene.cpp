@@ -158,8 +158,11 @@ GameObject& BuildMarkers(Scene& scene, MapController& map, Transform& ui) {
         for (auto [name, colour, offset] : {std::tuple{"Shadow", glm::vec4(0.1f, 0.15f, 0.08f, 0.8f), glm::vec2(3, -3)},
                                             std::tuple{"Number", glm::vec4(1.0f, 0.98f, 0.9f, 1.0f), glm::vec2(0, 0)}}) {
             GameObject& t = GameObject::Create(name, &m.transform());
-            ui::Text& label = menu_ui::Label(labels.transform(), "L" + std::to_string(place.level) + name, {0, 0},
-                                             {120, 70}, 40);
+            // Appended piece by piece: GCC 12 at -O3 warns falsely about "L" + std::to_string(...).
+            std::string labelName = "L";
+            labelName += std::to_string(place.level);
+            labelName += name;
+            ui::Text& label = menu_ui::Label(labels.transform(), labelName, {0, 0}, {120, 70}, 40);
             label.color = colour;
             TextMesh& mesh = t.AddComponent<TextMesh>();
             mesh.label = &label;
