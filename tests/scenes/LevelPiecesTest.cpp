@@ -18,6 +18,7 @@
 #include "outcome/GoalManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -58,6 +59,18 @@ public:
     }
     LevelReady* ready = nullptr;
 };
+
+// The level a direct start opens belongs to its engine: a second engine opens its own.
+TEST(LevelPieces, DirectStartBelongsToItsEngine) {
+    Engine first;
+    DirectStart::Current().level = 20;
+    {
+        Engine second;
+        EXPECT_EQ(DirectStart::Current().level, 0);
+        DirectStart::Current().level = 7;
+    }
+    EXPECT_EQ(DirectStart::Current().level, 20);
+}
 
 TEST(LevelPieces, ButterfliesWakeInsideTheWallsOnceTheLevelStands) {
     Level20 game;
