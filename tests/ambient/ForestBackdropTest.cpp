@@ -12,6 +12,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "kit/OffscreenWindow.h"
 #include "platform/render/Window.h"
 
 namespace mt {
@@ -65,13 +66,8 @@ TEST(ForestBackdrop, GroundIsFlatBesideTheWallsAndRisesToHillsFurtherOut) {
 class ForestBackdropRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowOptions o;
-        o.width = 320;
-        o.height = 180;
-        o.vsync = false;
         std::string error;
-        window = Window::Open(o, &error);
+        window = kit::OpenOffscreenWindow(320, 180, error);
         if (!window) GTEST_SKIP() << "no GL context: " << error;
         world = std::make_unique<kit::HeadlessWorld>();
         // The window came before the engine: its screen is the window's.

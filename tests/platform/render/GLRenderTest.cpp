@@ -13,6 +13,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ShadowPass.h"
+#include "kit/OffscreenWindow.h"
 #include "platform/render/Window.h"
 
 namespace mt {
@@ -23,13 +24,8 @@ namespace {
 class GLRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowOptions o;
-        o.width = 320;
-        o.height = 180;
-        o.vsync = false;
         std::string error;
-        window = Window::Open(o, &error);
+        window = kit::OpenOffscreenWindow(320, 180, error);
         if (!window) GTEST_SKIP() << "no GL context: " << error;
         world = std::make_unique<kit::HeadlessWorld>();
         // The window came before the engine: its screen is the window's.

@@ -7,6 +7,7 @@
 #include "platform/render/GLRenderer.h"
 #include "platform/render/Image.h"
 #include "platform/render/Texture.h"
+#include "kit/OffscreenWindow.h"
 #include "platform/render/Window.h"
 #include "platform/ui/LineRenderer.h"
 
@@ -17,13 +18,8 @@ namespace {
 class UiRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowOptions o;
-        o.width = 640;
-        o.height = 360;
-        o.vsync = false;
         std::string error;
-        window = Window::Open(o, &error);
+        window = kit::OpenOffscreenWindow(640, 360, error);
         if (!window) GTEST_SKIP() << "no GL context: " << error;
         world = std::make_unique<UiWorld>(glm::ivec2(640, 360));
         renderer = &world->engine().Module<GLRenderer>();
