@@ -6,6 +6,7 @@
 #include "ambient/Butterfly.h"
 #include "ambient/ButterflyMap.h"
 #include "core/Tags.h"
+#include "core/PackagedAssets.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/engine/GameObject.h"
@@ -19,8 +20,7 @@
 namespace mt {
 
 std::shared_ptr<const AnimatorController> MakeButterflyController() {
-    std::shared_ptr<const ModelAsset> model;
-    if (std::optional<std::string> path = Files::PackagedPath("models/butterfly.glb")) model = ModelAsset::Load(*path);
+    std::shared_ptr<const ModelAsset> model = PackagedModel("butterfly");
     auto controller = std::make_shared<AnimatorController>("butterfly");
     controller->AddBool("Idle");
     controller->AddState("Fly", model ? model->FindClip("Fly") : nullptr);
@@ -31,9 +31,8 @@ std::shared_ptr<const AnimatorController> MakeButterflyController() {
 }
 
 GameObject& BuildButterflyTemplate(Scene& scene, bool forMap, float velocityMultiplier, float maxIdleSeconds) {
-    std::shared_ptr<const ModelAsset> model;
-    if (std::optional<std::string> path = Files::PackagedPath("models/butterfly.glb")) model = ModelAsset::Load(*path);
-    GameObject& t = model ? model->CreateTemplate(scene, "butterfly") : scene.CreateTemplate("butterfly");
+    std::shared_ptr<const ModelAsset> model = PackagedModel("butterfly");
+    GameObject& t = ModelTemplate(scene, "butterfly", model.get());
     if (!model) Log::Warning("Butterfly template without its model");
     t.SetTag(Tags::butterFly);
 

@@ -8,6 +8,7 @@
 #include "HitPlayer.h"
 #include "WolfAttack.h"
 #include "WolfBite.h"
+#include "core/PackagedAssets.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
@@ -22,25 +23,9 @@ namespace mt {
 
 namespace {
 
-std::shared_ptr<const ModelAsset> LoadModel(const char* name) {
-    return ModelAsset::Load(Files::PackagedDataPath() + "/models/" + name + ".glb");
-}
 
-// A missing sound is logged by the loader; the enemy stays silent.
-std::shared_ptr<const AudioClip> Sound(const char* name) {
-    return AudioClip::Load(Files::PackagedDataPath() + "/sounds/" + name + ".ogg");
-}
 
-std::shared_ptr<const AnimationClip> Clip(const ModelAsset* model, const char* name) {
-    std::shared_ptr<const AnimationClip> clip = model ? model->FindClip(name) : nullptr;
-    if (model && !clip) Log::Warning(std::string("Model \"") + model->name() + "\" has no clip \"" + name + "\"");
-    return clip;
-}
 
-// The model's hierarchy under a root named after the kind, or a bare root without the model.
-GameObject& ModelTemplate(Scene& scene, const char* name, const ModelAsset* model) {
-    return model ? model->CreateTemplate(scene, name) : scene.CreateTemplate(name);
-}
 
 AudioSource& AddSource(GameObject& o, const std::shared_ptr<AudioMixerGroup>& effects) {
     AudioSource& source = o.AddComponent<AudioSource>();
@@ -77,10 +62,10 @@ std::shared_ptr<AnimatorController> BearController(const ModelAsset* model) {
     c->AddBool("Walking", true);
     c->AddTrigger("Strike_Left");
     c->AddTrigger("Strike_Right");
-    c->AddState("Walking", Clip(model, "Walking")).loop = true;
-    c->AddState("Strike_Left", Clip(model, "Strike_Left")).loop = false;
-    c->AddState("Strike_Right", Clip(model, "Strike_Right")).loop = false;
-    c->AddState("Idle2", Clip(model, "Idle2")).loop = false;
+    c->AddState("Walking", ModelClip(model, "Walking")).loop = true;
+    c->AddState("Strike_Left", ModelClip(model, "Strike_Left")).loop = false;
+    c->AddState("Strike_Right", ModelClip(model, "Strike_Right")).loop = false;
+    c->AddState("Idle2", ModelClip(model, "Idle2")).loop = false;
     c->AddTransition("Walking", "Strike_Left").If("Strike_Left").Duration(0.1f);
     c->AddTransition("Walking", "Strike_Right").If("Strike_Right").Duration(0.1f);
     c->AddTransition("Walking", "Idle2").IfNot("Walking").Duration(0.2f);
@@ -94,8 +79,8 @@ std::shared_ptr<AnimatorController> BearController(const ModelAsset* model) {
 std::shared_ptr<AnimatorController> WolfController(const ModelAsset* model) {
     auto c = std::make_shared<AnimatorController>("wolf");
     c->AddTrigger("Bite");
-    c->AddState("Walking", Clip(model, "Walking")).loop = true;
-    c->AddState("Bite", Clip(model, "Bite")).loop = false;
+    c->AddState("Walking", ModelClip(model, "Walking")).loop = true;
+    c->AddState("Bite", ModelClip(model, "Bite")).loop = false;
     c->AddTransition("Walking", "Bite").If("Bite").Duration(0.08f);
     c->AddTransition("Bite", "Walking").ExitTime(1.0f).Duration(0.1f);
     return c;
@@ -104,7 +89,7 @@ std::shared_ptr<AnimatorController> WolfController(const ModelAsset* model) {
 }  // namespace
 
 GameObject& BuildBearTemplate(Scene& scene, std::shared_ptr<AudioMixerGroup> effects) {
-    auto model = LoadModel("bear");
+    auto model = PackagedModel("bear");
     GameObject& bear = ModelTemplate(scene, "bear", model.get());
 
     AddAgent(bear, 0.7f, 1.7f);
@@ -117,15 +102,15 @@ GameObject& BuildBearTemplate(Scene& scene, std::shared_ptr<AudioMixerGroup> eff
     patrol.patrolWayPoints.clear();
 
     BearAttack& attack = bear.AddComponent<BearAttack>();
-    attack.strikeClip = Clip(model.get(), "Strike_Right");
-    attack.idle2Clip = Clip(model.get(), "Idle2");
-    attack.arrgh1 = Sound("bear_roar1");
-    attack.arrgh2 = Sound("bear_roar2");
-    attack.arrgh3 = Sound("bear_roar3");
-    attack.confused1 = Sound("bear_confused1");
-    attack.confused2 = Sound("bear_confused2");
+    attack.strikeClip = ModelClip(model.get(), "Strike_Right");
+    attack.idle2Clip = ModelClip(model.get(), "Idle2");
+    attack.arrgh1 = PackagedSound("bear_roar1");
+    attack.arrgh2 = PackagedSound("bear_roar2");
+    attack.arrgh3 = PackagedSound("bear_roar3");
+    attack.confused1 = PackagedSound("bear_confused1");
+    attack.confused2 = PackagedSound("bear_confused2");
 
-    auto paw1 = Sound("paw_hit1"), paw2 = Sound("paw_hit2");
+    auto paw1 = PackagedSound("paw_hit1"), paw2 = PackagedSound("paw_hit2");
     // Each paw swings inwards: the right one knocks towards the bear's left, the left one
     // towards its right.
     for (auto [path, towardsRight] : {std::pair{BearAttack::leftPawPath, true}, std::pair{BearAttack::rightPawPath, false}}) {
@@ -148,7 +133,7 @@ GameObject& BuildBearTemplate(Scene& scene, std::shared_ptr<AudioMixerGroup> eff
 GameObject& BuildWolfTemplate(Scene& scene, std::shared_ptr<AudioMixerGroup> effects) {
     static constexpr const char* jawPath =
         "CTRL_wolf_root/Bn_wolf_root/Bn_wolf_spine/Bn_wolf_chest/Bn_wolf_neck/Bn_wolf_head/Bn_wolf_jaw";
-    auto model = LoadModel("wolf");
+    auto model = PackagedModel("wolf");
     GameObject& wolf = ModelTemplate(scene, "wolf", model.get());
 
     AddAgent(wolf, 0.5f, 1.2f);
@@ -159,9 +144,9 @@ GameObject& BuildWolfTemplate(Scene& scene, std::shared_ptr<AudioMixerGroup> eff
     wolf.AddComponent<EnemyAI>().patrolWayPoints.clear();
 
     WolfAttack& attack = wolf.AddComponent<WolfAttack>();
-    attack.biteClip = Clip(model.get(), "Bite");
-    attack.attack1 = Sound("wolf_snarl1");
-    attack.attack2 = Sound("wolf_snarl2");
+    attack.biteClip = ModelClip(model.get(), "Bite");
+    attack.attack1 = PackagedSound("wolf_snarl1");
+    attack.attack2 = PackagedSound("wolf_snarl2");
 
     if (Transform* jaw = wolf.transform().Find(jawPath)) {
         AddTrigger(jaw->gameObject(), glm::vec3(0.0f), 0.35f);
@@ -173,7 +158,7 @@ GameObject& BuildWolfTemplate(Scene& scene, std::shared_ptr<AudioMixerGroup> eff
 }
 
 GameObject& BuildBurTemplate(Scene& scene) {
-    auto model = LoadModel("bur");
+    auto model = PackagedModel("bur");
     GameObject& bur = ModelTemplate(scene, "bur", model.get());
     // Around the ball, whose centre is 0.6 above the ground.
     AddTrigger(bur, glm::vec3(0.0f, 0.6f, 0.0f), 0.65f);

@@ -5,6 +5,7 @@
 #include "core/Tags.h"
 #include "outcome/GoalManager.h"
 #include "outcome/ScoreManager.h"
+#include "core/PackagedAssets.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -24,7 +25,7 @@ namespace {
 
 AudioSource& AddSound(GameObject& o, const char* name, const std::shared_ptr<AudioMixerGroup>& effects) {
     auto& source = o.AddComponent<AudioSource>();
-    source.clip = AudioClip::Load(Files::PackagedDataPath() + "/sounds/" + name + ".ogg");
+    source.clip = PackagedSound(name);
     source.playOnAwake = false;
     source.outputGroup = effects;
     return source;

@@ -4,6 +4,7 @@
 
 #include "core/Constants.h"
 #include "core/Tags.h"
+#include "core/PackagedAssets.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -23,18 +24,10 @@ namespace mt {
 
 namespace {
 
-std::shared_ptr<const ModelAsset> LoadModel(const char* name) {
-    return ModelAsset::Load(Files::PackagedDataPath() + "/models/" + name + ".glb");
-}
 
-// The loader logs a missing sound; the object stays silent.
-std::shared_ptr<const AudioClip> Sound(const std::string& name) {
-    return AudioClip::Load(Files::PackagedDataPath() + "/sounds/" + name + ".ogg");
-}
 
 GameObject& ModelTemplate(Scene& scene, const char* name) {
-    auto model = LoadModel(name);
-    return model ? model->CreateTemplate(scene, name) : scene.CreateTemplate(name);
+    return mt::ModelTemplate(scene, name, PackagedModel(name).get());
 }
 
 AudioSource& AddSource(GameObject& o, const std::shared_ptr<AudioMixerGroup>& effects) {
@@ -104,7 +97,7 @@ void AddWater(GameObject& tpl, const glm::vec3& size, const std::shared_ptr<Audi
     // margin so a touch of the bank is not yet a fall into the water.
     EnsureBoxTrigger(tpl, glm::vec3(0.0f, 0.0f, 0.0f), size);
     AddSource(tpl, effects);
-    tpl.AddComponent<Water>().drop = Sound("splash");
+    tpl.AddComponent<Water>().drop = PackagedSound("splash");
 }
 
 }  // namespace
@@ -134,7 +127,7 @@ void AddMagicPlaceBehaviours(GameObject& tpl, MagicType type, std::shared_ptr<Au
         capsule.center = glm::vec3(0.0f, 1.0f, 0.0f);
     }
     AudioSource& hum = AddSource(tpl, effects);
-    hum.clip = Sound("magic_hum");
+    hum.clip = PackagedSound("magic_hum");
     hum.loop = true;
     hum.volume = 0.5f;
     hum.SetEnabled(false);   // waiting: play begins switches it on
@@ -162,7 +155,7 @@ void AddFoodBehaviours(GameObject& tpl, int foodType, int scorePoints) {
 void AddSpringBoardBehaviours(GameObject& tpl, float jumpSpeed, float minPlayerVelocity,
                               std::shared_ptr<AudioMixerGroup> effects) {
     EnsureBoxTrigger(tpl, glm::vec3(0.0f, 0.3f, 0.0f), glm::vec3(1.2f, 0.6f, 1.2f));
-    AddSource(tpl, effects).clip = Sound("springboard");
+    AddSource(tpl, effects).clip = PackagedSound("springboard");
     SpringBoardJump& board = tpl.AddComponent<SpringBoardJump>();
     board.jumpSpeed = jumpSpeed;
     board.minPlayerVelocity = minPlayerVelocity;
@@ -231,7 +224,7 @@ GameObject& BuildFoodEffectTemplate(Scene& scene, int foodType, std::shared_ptr<
     FoodEffect& effect = tpl.AddComponent<FoodEffect>();
     if (name)
         for (int i = 1; i <= 2; ++i)
-            if (auto clip = Sound(std::string("eat_") + name + std::to_string(i))) effect.sounds.push_back(clip);
+            if (auto clip = PackagedSound(std::string("eat_") + name + std::to_string(i))) effect.sounds.push_back(clip);
     return tpl;
 }
 
@@ -290,7 +283,7 @@ MagicEffectParts BuildMagicEffect(GameObject& player, std::shared_ptr<AudioMixer
 
     GameObject& sound = GameObject::Create("MagicAudio", &player.transform());
     AudioSource& granted = AddSource(sound, effects);
-    granted.clip = Sound("magic_granted");
+    granted.clip = PackagedSound("magic_granted");
     granted.SetEnabled(false);
     parts.audio = &granted;
     return parts;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Tags.h"
+#include "core/PackagedAssets.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
@@ -21,15 +22,7 @@ namespace mt {
 
 namespace {
 
-std::shared_ptr<const AudioClip> Sound(const char* name) {
-    return AudioClip::Load(Files::PackagedDataPath() + "/sounds/" + name + ".ogg");
-}
 
-std::shared_ptr<const AnimationClip> Clip(const ModelAsset* model, const char* name) {
-    std::shared_ptr<const AnimationClip> clip = model ? model->FindClip(name) : nullptr;
-    if (model && !clip) Log::Warning(std::string("Model \"") + model->name() + "\" has no clip \"" + name + "\"");
-    return clip;
-}
 
 AudioSource& AddSource(GameObject& o, const std::shared_ptr<AudioMixerGroup>& effects) {
     AudioSource& source = o.AddComponent<AudioSource>();
@@ -49,13 +42,13 @@ std::shared_ptr<AnimatorController> PlayerAnimatorController(const ModelAsset* m
     c->AddTrigger("Damage");
     c->AddTrigger("Swimming");
     c->AddTrigger("Victory");
-    c->AddState("Idle", Clip(model, "Idle")).loop = true;
-    c->AddState("Idle2", Clip(model, "Idle2")).loop = false;
-    c->AddState("Rolling", Clip(model, "Rolling")).loop = true;
-    c->AddState("Damage", Clip(model, "Damage")).loop = false;
-    c->AddState("Death", Clip(model, "Death")).loop = false;
-    c->AddState("Swimming", Clip(model, "Swimming")).loop = true;
-    c->AddState("Victory", Clip(model, "Victory")).loop = false;
+    c->AddState("Idle", ModelClip(model, "Idle")).loop = true;
+    c->AddState("Idle2", ModelClip(model, "Idle2")).loop = false;
+    c->AddState("Rolling", ModelClip(model, "Rolling")).loop = true;
+    c->AddState("Damage", ModelClip(model, "Damage")).loop = false;
+    c->AddState("Death", ModelClip(model, "Death")).loop = false;
+    c->AddState("Swimming", ModelClip(model, "Swimming")).loop = true;
+    c->AddState("Victory", ModelClip(model, "Victory")).loop = false;
     c->SetDefaultState("Idle");
 
     for (const char* living : {"Idle", "Idle2", "Rolling"}) {
@@ -97,18 +90,18 @@ private:
 }  // namespace
 
 GameObject& BuildAngelTemplate(Scene& scene) {
-    auto model = ModelAsset::Load(Files::PackagedDataPath() + "/models/angel.glb");
+    auto model = PackagedModel("angel");
     if (!model) Log::Warning("No model for the angel");
     GameObject& angel = model ? model->CreateTemplate(scene, "Angel") : scene.CreateTemplate("Angel");
     auto c = std::make_shared<AnimatorController>("angel");
-    c->AddState("Float", Clip(model.get(), "Float")).loop = true;
+    c->AddState("Float", ModelClip(model.get(), "Float")).loop = true;
     angel.AddComponent<Animator>(c);
     angel.AddComponent<AngelRise>();
     return angel;
 }
 
 GameObject& BuildPlayerTemplate(Scene& scene, std::shared_ptr<AudioMixerGroup> effects) {
-    auto model = ModelAsset::Load(Files::PackagedDataPath() + "/models/vemly.glb");
+    auto model = PackagedModel("vemly");
     GameObject& player = model ? model->CreateTemplate(scene, "Player") : scene.CreateTemplate("Player");
     player.SetTag(Tags::player);
 
@@ -124,7 +117,7 @@ GameObject& BuildPlayerTemplate(Scene& scene, std::shared_ptr<AudioMixerGroup> e
 
     AudioSource& voice = AddSource(player, effects);   // hurt, water, jump, shutter, death
     AudioSource& roll = AddSource(player, effects);
-    roll.clip = Sound("roll_loop");
+    roll.clip = PackagedSound("roll_loop");
     roll.loop = true;
     (void)voice;
 
@@ -148,15 +141,15 @@ GameObject& BuildPlayerTemplate(Scene& scene, std::shared_ptr<AudioMixerGroup> e
     ctrl.maxSpeed = 6.0f;
     ctrl.doubleSpeedMultiplier = 1.2f;
     ctrl.rollAudio = &roll;
-    ctrl.ouch1 = Sound("ouch1");
-    ctrl.ouch2 = Sound("ouch2");
-    ctrl.ouch3 = Sound("ouch3");
-    ctrl.water = Sound("sinking");
-    ctrl.jump1 = Sound("springboard");
-    ctrl.cameraSound = Sound("camera_shutter");
+    ctrl.ouch1 = PackagedSound("ouch1");
+    ctrl.ouch2 = PackagedSound("ouch2");
+    ctrl.ouch3 = PackagedSound("ouch3");
+    ctrl.water = PackagedSound("sinking");
+    ctrl.jump1 = PackagedSound("springboard");
+    ctrl.cameraSound = PackagedSound("camera_shutter");
 
     PlayerHealth& health = player.AddComponent<PlayerHealth>();
-    health.deadSound = Sound("death");
+    health.deadSound = PackagedSound("death");
     return player;
 }
 

@@ -1,5 +1,6 @@
 #include "DemoEffects.h"
 
+#include "core/PackagedAssets.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
@@ -63,7 +64,7 @@ void BuildDemoEffects(Scene& s) {
         pinwheelAnimator = &pinwheel.AddComponent<Animator>(PinwheelController(*model));
 
         // Starts when the scene goes live (play on awake).
-        auto& hum = pinwheel.AddComponent<AudioSource>(AudioClip::Load(data + "/sounds/magic_hum.ogg"));
+        auto& hum = pinwheel.AddComponent<AudioSource>(PackagedSound("magic_hum"));
         hum.loop = true;
         hum.volume = 0.35f;
         hum.outputGroup = mixer->FindGroup("Effects");
@@ -85,7 +86,7 @@ void BuildDemoEffects(Scene& s) {
     pop.outputGroup = mixer->FindGroup("Effects");
     auto& key = burst.AddComponent<DemoBurst>();
     key.pinwheel = pinwheelAnimator;
-    key.pop = AudioClip::Load(data + "/sounds/eat_apple1.ogg");
+    key.pop = PackagedSound("eat_apple1");
 }
 
 }  // namespace mt

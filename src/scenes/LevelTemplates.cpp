@@ -7,6 +7,7 @@
 #include "level/KindTable.h"
 #include "level/LevelController.h"
 #include "level/PlaceRandomObjects.h"
+#include "core/PackagedAssets.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
@@ -105,10 +106,6 @@ void AddBody(GameObject& obj, Body body) {
     }
 }
 
-std::shared_ptr<const ModelAsset> LoadModel(std::string_view objectName) {
-    const std::optional<std::string> path = Files::PackagedPath("models/" + std::string(objectName) + ".glb");
-    return path ? ModelAsset::Load(*path) : nullptr;
-}
 
 // The kinds whose templates their owners build, with their behaviours; nullptr for the others.
 GameObject* BuildOwnedTemplate(Scene& scene, ObjectType t, const std::shared_ptr<AudioMixerGroup>& effects) {
@@ -164,7 +161,7 @@ LevelKindObjects BuildLevelTemplates(Scene& scene, std::shared_ptr<AudioMixerGro
             templates[static_cast<int>(kind.value)] = owned;
             continue;
         }
-        std::shared_ptr<const ModelAsset> model = LoadModel(kind.objectName);
+        std::shared_ptr<const ModelAsset> model = PackagedModel(kind.objectName);
         if (!model) {
             Log::Warning("No model for level kind " + std::string(kind.kind));
             templates[static_cast<int>(kind.value)] = &scene.CreateTemplate(std::string(kind.objectName));
@@ -190,7 +187,7 @@ LevelKindObjects BuildLevelGroups(Scene& scene) {
 
 GameObject& BuildExitHole(Scene& scene) {
     GameObject& group = EnsurePath(scene, FindKind(ObjectType::holeexits)->groupPath);
-    if (std::shared_ptr<const ModelAsset> model = LoadModel("exit")) {
+    if (std::shared_ptr<const ModelAsset> model = PackagedModel("exit")) {
         GameObject& exit = model->Create("exit", &group.transform());
         AddBody(exit, Body::Trigger);
         return exit;

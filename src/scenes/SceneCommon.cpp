@@ -8,6 +8,7 @@
 #include "core/HashIDs.h"
 #include "core/MusicHandler.h"
 #include "core/Tags.h"
+#include "core/PackagedAssets.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Engine.h"
@@ -27,8 +28,7 @@ std::shared_ptr<const AudioClip> PackagedClip(const std::string& path) {
     // the same clip, so it can tell that the track is already playing.
     static std::map<std::string, std::shared_ptr<const AudioClip>> cache;
     if (auto it = cache.find(path); it != cache.end()) return it->second;
-    std::optional<std::string> file = Files::PackagedPath(path);
-    std::shared_ptr<const AudioClip> clip = file ? AudioClip::Load(*file) : nullptr;
+    std::shared_ptr<const AudioClip> clip = PackagedAudio(path);
     if (!clip) {
         Log::Warning("Missing sound " + path);
         return nullptr;

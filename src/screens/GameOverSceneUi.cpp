@@ -6,6 +6,7 @@
 #include "core/CaptionFonts.h"
 #include "core/HashIDs.h"
 #include "outcome/GameOver.h"
+#include "core/PackagedAssets.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -25,10 +26,6 @@ namespace mt {
 
 namespace {
 
-std::shared_ptr<const AudioClip> Sound(const std::string& file) {
-    std::optional<std::string> path = Files::PackagedPath("sounds/" + file);
-    return path ? AudioClip::Load(*path) : nullptr;
-}
 
 // Each star pops up from nothing when its trigger fires; the earlier stars stay up.
 std::shared_ptr<const AnimatorController> StarsController() {
@@ -76,9 +73,9 @@ GameOver& BuildGameOverUi(Scene& scene) {
     controllerObject.AddComponent<AudioSource>().playOnAwake = false;
     GameOver& over = controllerObject.AddComponent<GameOver>();
     GameOver* g = &over;
-    over.victory = Sound("victory_jingle.ogg");
-    over.fail = Sound("failure_tune.ogg");
-    over.counter = Sound("score_counter.ogg");
+    over.victory = PackagedSound("victory_jingle");
+    over.fail = PackagedSound("failure_tune");
+    over.counter = PackagedSound("score_counter");
     const CaptionFonts fonts = CaptionFonts::Defaults();
     over.normalFont = fonts.normalFont;
     over.cnFont = fonts.cnFont;
