@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cloud/SaveGameData.h"
-#include "platform/services/SavedGames.h"
+#include "platform/savedgames/SavedGames.h"
 
 namespace mt {
 

@@ -18,7 +18,7 @@
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/services/Analytics.h"
-#include "platform/services/SavedGames.h"
+#include "platform/savedgames/SavedGames.h"
 #include "platform/services/SettingsStore.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"

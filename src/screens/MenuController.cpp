@@ -18,7 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Device.h"
-#include "platform/services/SavedGames.h"
+#include "platform/savedgames/SavedGames.h"
 #include "platform/services/SettingsArrays.h"
 #include "platform/services/SettingsStore.h"
 #include "platform/ui/Graphic.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/SavedGames.h"
+#include "platform/savedgames/SavedGames.h"
 
 namespace mt {
 

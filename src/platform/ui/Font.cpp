@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Texture.h"
+#include "platform/services/Files.h"
 
 namespace mt::ui {
 
@@ -120,15 +121,8 @@ std::string Font::Locate(const std::string& fileName) {
     std::error_code ec;
     if (fs::path(fileName).is_absolute()) return fs::exists(fileName, ec) ? fileName : std::string();
 
-    std::vector<fs::path> packaged;
-    if (const char* env = std::getenv("MOSSYTRAIL_ASSETS"); env && *env) packaged.emplace_back(env);
-#ifdef MT_ASSETS_DIR
-    packaged.emplace_back(MT_ASSETS_DIR);
-#endif
-    for (auto& dir : packaged) {
-        const fs::path p = dir / "fonts" / fileName;
-        if (fs::exists(p, ec)) return p.string();
-    }
+    if (const auto packaged = Files::PackagedPath("fonts/" + fileName); packaged && fs::exists(*packaged, ec))
+        return *packaged;
     const fs::path system = "/usr/share/fonts";
     if (!fs::is_directory(system, ec)) return {};
     for (fs::recursive_directory_iterator it(system, fs::directory_options::skip_permission_denied, ec), end;

@@ -8,7 +8,7 @@
 #include "kit/HeadlessWorld.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/Files.h"
-#include "platform/services/LocalSavedGames.h"
+#include "platform/savedgames/LocalSavedGames.h"
 #include "platform/ui/Selectable.h"
 
 namespace mt {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "Files.h"
+#include "platform/services/Files.h"
 #include "LocalSavedGames.h"
 
 namespace mt {
