@@ -4,9 +4,11 @@
 //   mossytrail-soak [--assets DIR] --replays N --level L             level L N times on one engine
 //   common: [--growth-kb K] [--frame SECONDS]
 //
-// The resident size is sampled after each pass (or play); the sample a quarter of the way in (and
-// never the first) is the baseline (caches and heaps have filled by then), and the run fails when the last one is more than K kB
-// (default 4096) above it, or when a level is not won.
+// The live heap (bytes the program holds from malloc) is sampled after each pass (or play); the sample
+// a quarter of the way in (and never the first) is the baseline (caches and pools have filled by
+// then), and the run fails when the last one is more than K kB (default 4096) above it, or when a
+// level is not won. The resident size is printed too, but not judged: glibc keeps or returns whole
+// thread arenas as it likes, so it swings by 20 MB between passes with no leak at all.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,12 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include "LevelBot.h"
 #include "platform/audio/AudioWorld.h"
@@ -29,6 +37,16 @@ long ResidentKb() {
     while (std::getline(status, line))
         if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
     return -1;
+}
+
+// Bytes handed out and not yet freed, in every arena and in mmapped blocks.
+long LiveHeapKb() {
+#if defined(__SANITIZE_ADDRESS__)
+    return long(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return long((m.uordblks + m.hblkhd) / 1024);
+#endif
 }
 
 bool ParseRange(const std::string& text, int& from, int& to) {
@@ -79,14 +97,15 @@ int main(int argc, char** argv) {
     if (replays > 0) {
         options.replays = replays;
         options.afterReplay = [&](int replay, const mt::LevelRun& r) {
-            samples.push_back(ResidentKb());
+            samples.push_back(LiveHeapKb());
             frames = static_cast<long long>(mt::Engine::Current().time().frameCount);
             if (!r.passed()) {
                 ++failed;
                 std::printf("play %d of level %d: FAIL: %s\n", replay + 1, level, r.failure.c_str());
             }
             if (replay % 10 == 0 || replay + 1 == replays)
-                std::printf("play %d of level %d: rss %ld kB\n", replay + 1, level, samples.back());
+                std::printf("play %d of level %d: heap %ld kB, rss %ld kB\n", replay + 1, level, samples.back(),
+                            ResidentKb());
             std::fflush(stdout);
         };
         mt::PlayLevel(level, options);
@@ -103,8 +122,9 @@ int main(int argc, char** argv) {
                     std::printf("pass %d, level %d: FAIL: %s\n", pass, n, r.failure.c_str());
                 }
             }
-            samples.push_back(ResidentKb());
-            std::printf("pass %d over levels %d-%d: rss %ld kB\n", pass, from, to, samples.back());
+            samples.push_back(LiveHeapKb());
+            std::printf("pass %d over levels %d-%d: heap %ld kB, rss %ld kB\n", pass, from, to, samples.back(),
+                        ResidentKb());
             std::fflush(stdout);
         }
     }
@@ -114,10 +134,10 @@ int main(int argc, char** argv) {
     const long baseline = samples.empty() ? 0 : samples[at];
     if (samples.size() >= 2 && samples.back() > baseline + growthKb) {
         ++failed;
-        std::printf("FAIL: memory grew from %ld kB to %ld kB (allowed %ld kB)\n", baseline, samples.back(), growthKb);
+        std::printf("FAIL: the heap grew from %ld kB to %ld kB (allowed %ld kB)\n", baseline, samples.back(), growthKb);
     }
     if (!samples.empty())
-        std::printf("rss first %ld kB, last %ld kB, %zu samples%s; %s\n", samples.front(), samples.back(), samples.size(),
+        std::printf("heap first %ld kB, last %ld kB, %zu samples%s; %s\n", samples.front(), samples.back(), samples.size(),
                     frames ? (", " + std::to_string(frames) + " frames on one engine").c_str() : "", failed ? "FAILED" : "ok");
     return failed ? 1 : 0;
 }
