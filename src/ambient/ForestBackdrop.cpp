@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "core/LevelChapters.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Transform.h"
@@ -18,20 +19,30 @@ namespace mt {
 
 namespace {
 
-// Spring morning, summer afternoon, late-summer evening, autumn, misty dusk.
-const std::array<ForestLook, 5> kLooks{{
+// One look per chapter, in the chapters' order: the year turns from spring on the home meadow to a
+// misty dusk on the long way home.
+const std::array<ForestLook, 8> kLooks{{
     {"spring morning", {0.40f, 0.62f, 0.86f}, {0.76f, 0.85f, 0.80f}, {1.0f, 1.0f, 0.98f}, {1.0f, 0.95f, 0.82f},
      1.05f, {0.42f, 0.42f, 0.36f}, {0.30f, 0.46f, 0.20f}, {0.32f, 0.48f, 0.34f}, {0.15f, 0.33f, 0.21f},
      {0.36f, 0.58f, 0.22f}, 30.0f, 95.0f},
     {"summer afternoon", {0.42f, 0.62f, 0.80f}, {0.78f, 0.80f, 0.58f}, {1.0f, 0.98f, 0.92f}, {1.0f, 0.90f, 0.70f},
      1.05f, {0.42f, 0.40f, 0.30f}, {0.32f, 0.44f, 0.18f}, {0.36f, 0.46f, 0.28f}, {0.16f, 0.32f, 0.19f},
      {0.40f, 0.54f, 0.18f}, 30.0f, 95.0f},
+    {"swamp haze", {0.44f, 0.56f, 0.66f}, {0.70f, 0.76f, 0.66f}, {0.94f, 0.96f, 0.92f}, {0.96f, 0.94f, 0.80f},
+     0.95f, {0.40f, 0.42f, 0.38f}, {0.27f, 0.38f, 0.20f}, {0.30f, 0.40f, 0.30f}, {0.13f, 0.28f, 0.20f},
+     {0.32f, 0.46f, 0.24f}, 24.0f, 82.0f},
+    {"high summer", {0.34f, 0.58f, 0.88f}, {0.80f, 0.84f, 0.74f}, {1.0f, 1.0f, 1.0f}, {1.0f, 0.96f, 0.84f},
+     1.1f, {0.44f, 0.42f, 0.34f}, {0.38f, 0.48f, 0.18f}, {0.40f, 0.50f, 0.28f}, {0.15f, 0.34f, 0.19f},
+     {0.44f, 0.60f, 0.20f}, 32.0f, 100.0f},
     {"late-summer evening", {0.36f, 0.46f, 0.72f}, {0.88f, 0.72f, 0.54f}, {1.0f, 0.88f, 0.78f}, {1.0f, 0.78f, 0.52f},
      1.0f, {0.44f, 0.36f, 0.30f}, {0.36f, 0.42f, 0.18f}, {0.42f, 0.40f, 0.30f}, {0.16f, 0.29f, 0.18f},
      {0.48f, 0.50f, 0.16f}, 28.0f, 90.0f},
     {"autumn", {0.46f, 0.58f, 0.74f}, {0.82f, 0.74f, 0.58f}, {1.0f, 0.97f, 0.92f}, {1.0f, 0.86f, 0.66f},
      1.0f, {0.42f, 0.36f, 0.28f}, {0.44f, 0.40f, 0.18f}, {0.46f, 0.40f, 0.26f}, {0.17f, 0.31f, 0.20f},
      {0.80f, 0.42f, 0.14f}, 28.0f, 90.0f},
+    {"overcast late autumn", {0.50f, 0.54f, 0.60f}, {0.72f, 0.70f, 0.66f}, {0.88f, 0.88f, 0.88f}, {0.92f, 0.86f, 0.76f},
+     0.9f, {0.42f, 0.40f, 0.38f}, {0.38f, 0.34f, 0.20f}, {0.40f, 0.36f, 0.28f}, {0.12f, 0.25f, 0.18f},
+     {0.66f, 0.34f, 0.16f}, 24.0f, 84.0f},
     {"misty dusk", {0.30f, 0.36f, 0.60f}, {0.64f, 0.66f, 0.74f}, {0.86f, 0.84f, 0.90f}, {0.94f, 0.76f, 0.70f},
      0.92f, {0.36f, 0.36f, 0.42f}, {0.26f, 0.38f, 0.22f}, {0.30f, 0.38f, 0.36f}, {0.12f, 0.25f, 0.22f},
      {0.30f, 0.45f, 0.30f}, 24.0f, 80.0f},
@@ -168,8 +179,9 @@ glm::vec3 MeshBuilder::Bake(const glm::vec3& colour, const glm::vec3& normal, co
 
 }  // namespace
 
-int LevelChapter(int level) { return std::clamp((level - 1) / 10, 0, int(kLooks.size()) - 1); }
-const ForestLook& ChapterLook(int level) { return kLooks[std::size_t(LevelChapter(level))]; }
+const ForestLook& ChapterLook(int level) {
+    return kLooks[std::size_t(std::clamp(LevelChapter(level), 1, int(kLooks.size())) - 1)];
+}
 
 bool ForestClearing::Open(const glm::vec3& p) const { return OutFrom(*this, p.x, p.z).distance <= 0.0f; }
 

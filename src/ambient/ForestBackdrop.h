@@ -14,7 +14,7 @@ class Light;
 class Mesh;
 class Transform;
 
-// The light and colours of one chapter of ten levels: the forest's season and time of day.
+// The light and colours of one chapter of the levels: the forest's season and time of day.
 struct ForestLook {
     const char* name;
     glm::vec3 skyTop;
@@ -31,7 +31,7 @@ struct ForestLook {
     float fogEnd;
 };
 
-int LevelChapter(int level);                 // 0 for levels 1..10, up to 4 for 41..50
+// The look of the level's chapter (LevelChapter).
 const ForestLook& ChapterLook(int level);
 
 // Where the backdrop's trees may stand: outside the walls by `clearing`, and further back behind

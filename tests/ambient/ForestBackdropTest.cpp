@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "ambient/ForestBackdrop.h"
+#include "core/GameManager.h"
+#include "core/LevelChapters.h"
 #include "kit/HeadlessWorld.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
@@ -21,15 +24,22 @@ namespace {
 // A level of 20 x 40 with its start near the back wall.
 const Bounds kWalls({0.0f, 1.0f, 15.0f}, {20.0f, 2.0f, 40.0f});
 
-TEST(ForestBackdrop, ChaptersOfTenLevelsEachHaveTheirOwnLook) {
-    struct Case {
-        int level, chapter;
-    };
-    for (Case c : {Case{1, 0}, {10, 0}, {11, 1}, {25, 2}, {40, 3}, {41, 4}, {50, 4}, {0, 0}, {99, 4}})
-        EXPECT_EQ(LevelChapter(c.level), c.chapter) << "level " << c.level;
-    for (int a = 1; a <= 41; a += 10)
-        for (int b = a + 10; b <= 41; b += 10)
-            EXPECT_NE(ChapterLook(a).haze, ChapterLook(b).haze) << a << " and " << b << " share a sky";
+TEST(ForestBackdrop, EachChapterHasItsOwnLookSharedByAllItsLevels) {
+    std::vector<int> firstLevels;   // of each chapter
+    for (int level = 1; level <= GameManager::MAX_LEVEL; ++level) {
+        const int chapter = LevelChapter(level);
+        if (chapter > int(firstLevels.size())) {
+            firstLevels.push_back(level);
+            continue;
+        }
+        EXPECT_EQ(&ChapterLook(level), &ChapterLook(firstLevels[std::size_t(chapter) - 1]))
+            << "level " << level << " looks unlike the rest of chapter " << chapter;
+    }
+    ASSERT_EQ(int(firstLevels.size()), ChapterCount());
+    for (std::size_t a = 0; a < firstLevels.size(); ++a)
+        for (std::size_t b = a + 1; b < firstLevels.size(); ++b)
+            EXPECT_NE(ChapterLook(firstLevels[a]).haze, ChapterLook(firstLevels[b]).haze)
+                << "chapters " << a + 1 << " and " << b + 1 << " share a sky";
 }
 
 TEST(ForestBackdrop, NoTreeStandsInTheClearingOrWhereTheCameraReachesBehindTheStart) {
