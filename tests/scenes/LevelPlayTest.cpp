@@ -10,6 +10,7 @@
 #include "cameras/SimpleTouchPad.h"
 #include "core/Constants.h"
 #include "core/CoreWorld.h"
+#include "kit/PanelLook.h"
 #include "photo/PhotoCamera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
@@ -261,6 +262,20 @@ TEST(LevelPhotoMode, ThePhotoButtonDuringTheFlightToThePlayingViewShowsThePhotoA
     EXPECT_EQ(Time::timeScale(), 1.0f) << "play goes on";
     EXPECT_FALSE(game.pc->photo);
     EXPECT_TRUE(GameObject::Find("LevelCanvas/CameraButton")->activeSelf());
+}
+
+// The pause menu as a player opens it in play, with a tap on the pause button: every caption and
+// toggle label reads on its ground and every widget sits inside the panel.
+TEST(LevelPauseLook, ThePauseMenusTextsReadOnTheirGroundAndEveryWidgetSitsInsideThePanel) {
+    LevelPlay game(2);
+    ASSERT_TRUE(game.built);
+    ASSERT_TRUE(game.StartPlay());
+    game.TapOn("LevelCanvas/PauseButton");
+    GameObject* menu = GameObject::Find("PauseCanvas/PauseMenu");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(game.StepUntil([menu] { return menu->activeInHierarchy(); }, 60));
+    game.Step(2);
+    EXPECT_GE(kit::ExpectPanelReads(*menu, *GameObject::Find("PauseCanvas/PauseMenu/ControlBoard")), 12);
 }
 
 }  // namespace

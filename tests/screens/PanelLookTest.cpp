@@ -2,48 +2,16 @@
 // contrast of 4.5:1 or more, and every widget stays inside the panel's stitched border.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <fstream>
-#include <iterator>
-#include <string>
-
 #include "MenuWorld.h"
 #include "core/Constants.h"
+#include "kit/PanelLook.h"
 #include "platform/input/Input.h"
-#include "platform/render/Image.h"
-#include "platform/render/Screen.h"
-#include "platform/services/Files.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 
 namespace mt {
 namespace {
 
+using kit::ScreenRect;
 using test::MenuWorld;
-
-double Linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
-double Luminance(glm::vec3 c) { return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b); }
-double Contrast(glm::vec3 a, glm::vec3 b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The colour in the middle of a piece of UI art, where the labels stand.
-glm::vec3 ArtCentre(const std::string& file) {
-    std::ifstream in(std::string(MT_TEST_ASSETS) + "/textures/ui/" + file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::optional<Image> img = Png::Decode(bytes);
-    if (!img) return glm::vec3(-1.0f);
-    const std::uint8_t* p = img->at(img->width / 2, img->height / 2);
-    return glm::vec3(p[0], p[1], p[2]) / 255.0f;
-}
-
-ui::Rect ScreenRect(GameObject& o) { return o.GetComponent<ui::RectTransform>()->screenRect(); }
-bool Inside(const ui::Rect& inner, const ui::Rect& outer) {
-    return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
-           inner.max.y <= outer.max.y;
-}
 
 TEST(PanelLookTest, SettingsTextsReadOnTheirGroundAndEveryWidgetSitsInsideThePanel) {
     MenuWorld world;
@@ -59,32 +27,7 @@ TEST(PanelLookTest, SettingsTextsReadOnTheirGroundAndEveryWidgetSitsInsideThePan
     GameObject& panel = world.Object("MenuCanvas/SettingsPanel");
     ASSERT_TRUE(panel.activeInHierarchy());
 
-    const glm::vec3 parchment = ArtCentre("panel.png"), board = ArtCentre("panel_inset.png"),
-                    button = ArtCentre("button_wide.png");
-    ASSERT_GE(parchment.r, 0.0f);
-    ASSERT_GE(board.r, 0.0f);
-    const ui::Rect boardRect = ScreenRect(world.Object("MenuCanvas/SettingsPanel/ControlBoard"));
-    // The stitched border: the art's outer 24 of its 256 pixels, at the panel's reference scale.
-    const ui::Rect outer = ScreenRect(panel);
-    const float border = 20.0f * float(Screen::height()) / 1080.0f;
-    const ui::Rect inner{outer.min + glm::vec2(border), outer.max - glm::vec2(border)};
-
-    int texts = 0;
-    for (ui::Text* t : panel.GetComponentsInChildren<ui::Text>()) {
-        if (t->text.empty()) continue;
-        ++texts;
-        const ui::Rect r = ScreenRect(t->gameObject());
-        const bool onButton = t->transform().parent() && t->transform().parent()->gameObject().GetComponent<ui::Button>();
-        const glm::vec3 ground = onButton ? button : boardRect.Contains(r.center()) ? board : parchment;
-        EXPECT_GE(Contrast(glm::vec3(t->color), ground), 4.5)
-            << t->gameObject().name() << " \"" << t->text << "\" reads at "
-            << Contrast(glm::vec3(t->color), ground) << ":1";
-    }
-    EXPECT_GT(texts, 10);
-    for (ui::Graphic* g : panel.GetComponentsInChildren<ui::Graphic>()) {
-        if (&g->gameObject() == &panel) continue;
-        EXPECT_TRUE(Inside(ScreenRect(g->gameObject()), inner)) << g->gameObject().name() << " leaves the panel";
-    }
+    EXPECT_GT(kit::ExpectPanelReads(panel, world.Object("MenuCanvas/SettingsPanel/ControlBoard")), 10);
 }
 
 }  // namespace
