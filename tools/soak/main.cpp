@@ -10,6 +10,7 @@
 // level is not won. The resident size is printed too, but not judged: glibc keeps or returns whole
 // thread arenas as it likes, so it swings by 20 MB between passes with no leak at all.
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +21,8 @@
 #include <malloc.h>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's own count of live bytes; GCC ships no header for its allocator interface.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "LevelBot.h"
