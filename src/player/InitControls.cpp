@@ -73,7 +73,11 @@ void InitControls::RemapReferences(const CloneMap& map) {
 
 void InitControls::enableUI(bool val) {
     if (GameObject* panel = initControlsPanel.get()) panel->SetActive(!val);
-    if (BlurEffect* blur = mainCameraBlur.get()) blur->SetEnabled(!val);
+    if (BlurEffect* blur = mainCameraBlur.get()) {
+        blur->SetEnabled(!val);
+        // The level waits behind the panel: one blurred picture of it is enough.
+        blur->holdPicture = !val;
+    }
     if (GameObject* ui = mainUI.get()) ui->SetActive(val);
     if (GameObject* pb = pauseButton.get()) pb->SetActive(val);
     if (PlayerController* pc = playerController.get()) pc->EnableFaceCamera(!val);

@@ -44,6 +44,7 @@ TEST(ControlsPanelTest, LevelOneAsksForAMethodBeforeTheTour) {
     world.Open(1, true);
     EXPECT_TRUE(world.panel().activeSelf());
     EXPECT_TRUE(world.blur().enabled());
+    EXPECT_TRUE(world.blur().holdPicture);   // the level waits: one blurred picture of it will do
     EXPECT_FALSE(world.mainUI->activeSelf());
     EXPECT_FALSE(world.pauseButton->activeSelf());
     EXPECT_TRUE(world.pc->faceCamera->enabled());
@@ -67,6 +68,7 @@ TEST(ControlsPanelTest, LevelOneAsksForAMethodBeforeTheTour) {
     EXPECT_EQ(world.store->GetInt("inputType", 0), Constants::INPUT_TYPE_BUTTONS);
     EXPECT_FALSE(world.panel().activeSelf());
     EXPECT_FALSE(world.blur().enabled());
+    EXPECT_FALSE(world.blur().holdPicture);   // a later pause blurs what the stopped clock shows
     EXPECT_TRUE(world.mainUI->activeSelf());
     EXPECT_TRUE(world.pauseButton->activeSelf());
     EXPECT_FALSE(world.pc->faceCamera->enabled());

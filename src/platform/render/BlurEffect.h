@@ -11,6 +11,11 @@ public:
     int downsample = 1;        // each step halves the working size (0..2)
     float blurSize = 3.0f;     // spread of the kernel in working pixels
     int blurIterations = 2;    // passes of a separable Gaussian
+    // Behind a panel the player reads, the blurred picture is blurred once and kept while the
+    // camera holds still, even with the clock running: what moves behind a blur this strong is
+    // not worth a scene and a blur every frame. A moved camera or a new object draws it again.
+    // Off, the picture is kept only while the clock is stopped (the pause menu).
+    bool holdPicture = false;
 };
 
 }  // namespace mt

@@ -205,6 +205,7 @@ struct GLRenderer::Impl {
         GLuint blurred = 0;
         if (post->CanReuse(cam, vp, *fx, renderers)) {
             blurred = post->lastBlur();
+            post->Kept();
         } else {
             GpuTarget& scratch = post->scratch();
             glm::ivec2 work = post->WorkingSize({vp.z, vp.w}, *fx);
@@ -212,8 +213,8 @@ struct GLRenderer::Impl {
             glBindFramebuffer(GL_FRAMEBUFFER, scratch.fbo);
             Timed(pass, [&] { DrawScene(cam, {0, 0, work.x, work.y}); });
             Timed("blur", [&] { blurred = post->Blur(scratch.color, work, {vp.z, vp.w}, *fx, *stats); });
+            post->Remember(cam, vp, *fx, renderers);
         }
-        post->Remember(cam, vp, *fx, renderers);
         Timed("blur", [&] {
             glBindFramebuffer(GL_FRAMEBUFFER, fbo);
             glDisable(GL_SCISSOR_TEST);

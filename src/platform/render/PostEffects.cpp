@@ -1,6 +1,7 @@
 #include "PostEffects.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "../engine/Engine.h"
 #include "BlurEffect.h"
@@ -100,11 +101,23 @@ GLuint PostEffects::Blur(GLuint source, glm::ivec2 sourceSize, glm::ivec2 viewSi
 bool PostEffects::CanReuse(const Camera& cam, glm::ivec4 viewport, const BlurEffect& fx, std::size_t renderers) const {
     if (!frozen_.valid || !Engine::HasCurrent()) return false;
     const TimeState& t = Engine::Current().time();
-    // Only a stopped clock keeps the world still; last frame's picture must be this camera's.
-    return t.timeScale == 0.0f && frozen_.frame + 1 == t.frameCount && frozen_.camera == &cam &&
-           frozen_.viewProjection == cam.viewProjectionMatrix() && frozen_.viewport == viewport &&
+    // Only a stopped clock keeps the world still, unless the effect holds its picture anyway;
+    // last frame's picture must be this camera's.
+    if (t.timeScale != 0.0f && !fx.holdPicture) return false;
+    // A held picture survives a camera that settles by a fraction of a pixel (it is compared
+    // with the view it was drawn from, so the drift cannot add up); a stopped one must not move.
+    const float drift = fx.holdPicture ? kHeldDrift : 0.0f;
+    const glm::mat4 now = cam.viewProjectionMatrix();
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (std::abs(now[c][r] - frozen_.viewProjection[c][r]) > drift) return false;
+    return frozen_.frame + 1 == t.frameCount && frozen_.camera == &cam && frozen_.viewport == viewport &&
            frozen_.downsample == fx.downsample && frozen_.iterations == fx.blurIterations &&
            frozen_.size == fx.blurSize && frozen_.renderers == renderers;
+}
+
+void PostEffects::Kept() {
+    if (Engine::HasCurrent()) frozen_.frame = Engine::Current().time().frameCount;
 }
 
 void PostEffects::Remember(const Camera& cam, glm::ivec4 viewport, const BlurEffect& fx, std::size_t renderers) {

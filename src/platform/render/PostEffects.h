@@ -30,10 +30,16 @@ public:
     // Blurs `source` (of `sourceSize`) for a view of `viewSize` and returns the blurred texture.
     GLuint Blur(GLuint source, glm::ivec2 sourceSize, glm::ivec2 viewSize, const BlurEffect& fx, GLRenderer::Stats& stats);
 
-    // While the game stands still behind a blurred menu, the blurred picture of the last frame is
-    // still right: true when `cam` looks exactly as it did when `Remember` was last called.
+    // While the game stands still behind a blurred menu (or the effect holds its picture), the
+    // blurred picture of the last frame will do: true when `cam` looks exactly as it did when
+    // `Remember` was last called.
+    // How far a held picture's view may settle, in clip-space units (about a pixel at 1280 wide).
+    static constexpr float kHeldDrift = 2e-3f;
     bool CanReuse(const Camera& cam, glm::ivec4 viewport, const BlurEffect& fx, std::size_t renderers) const;
+    // After a frame that drew and blurred the scene.
     void Remember(const Camera& cam, glm::ivec4 viewport, const BlurEffect& fx, std::size_t renderers);
+    // After a frame that showed the kept picture again.
+    void Kept();
     void Forget() { frozen_.valid = false; }
     GLuint lastBlur() const { return blurA_.color; }
 

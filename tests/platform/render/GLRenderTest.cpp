@@ -328,6 +328,46 @@ TEST_F(GLRenderTest, PausedBlurIsDrawnOnceAndReused) {
     EXPECT_GT(renderer->stats().meshDraws, 0);
 }
 
+// Behind the control-choice panel the clock runs and the camera settles by hair's breadths; a
+// held picture is blurred once and kept through that, but not through a real move, and a move
+// made of many small steps cannot creep past the check.
+TEST_F(GLRenderTest, HeldBlurIsKeptWithTheClockRunningUntilTheCameraReallyMoves) {
+    Camera& cam = Build([&](Scene& s) {
+        Shape(s, Mesh::Box(glm::vec3(20, 20, 0.1f)), {1, 1, 1, 1}, {10, 0, 10});
+    });
+    BlurEffect& fx = cam.gameObject().AddComponent<BlurEffect>();
+    fx.holdPicture = true;
+    Image first = Frame();
+    EXPECT_GT(renderer->stats().meshDraws, 0);
+    Image kept = Frame();
+    EXPECT_EQ(renderer->stats().meshDraws, 0);
+    EXPECT_EQ(Px(kept, {158, 90}), Px(first, {158, 90}));
+    EXPECT_EQ(Px(kept, {161, 90}), Px(first, {161, 90}));
+
+    // Settling: far below a pixel a frame, and below a pixel in all.
+    cam.transform().SetPosition({1e-5f, 0, 0});
+    Frame();
+    EXPECT_EQ(renderer->stats().meshDraws, 0);
+    // Creeping: each step as small, but they add up to a visible move.
+    int drawnAfter = 0;
+    for (int i = 1; i <= 400 && drawnAfter == 0; ++i) {
+        cam.transform().SetPosition({1e-4f * float(i), 0, 0});
+        Frame();
+        if (renderer->stats().meshDraws > 0) drawnAfter = i;
+    }
+    EXPECT_GT(drawnAfter, 1);
+    EXPECT_LT(drawnAfter, 400);
+
+    cam.transform().SetPosition({1, 0, 0});
+    Frame();
+    EXPECT_GT(renderer->stats().meshDraws, 0);
+    Frame();
+    EXPECT_EQ(renderer->stats().meshDraws, 0);
+    fx.holdPicture = false;   // with the clock running, an unheld blur draws every frame
+    Frame();
+    EXPECT_GT(renderer->stats().meshDraws, 0);
+}
+
 // Fog and lighting are variants of their own; switching them must still change the picture.
 TEST_F(GLRenderTest, FogVariantFadesDistantLitSurfacesToTheFogColour) {
     Camera& cam = Build([&](Scene& s) {
