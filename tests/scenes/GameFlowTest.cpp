@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/CaptureAnalytics.h"
+#include "kit/PlayerInput.h"
 #include "core/Constants.h"
 #include "core/CoreWorld.h"
 #include "core/GameManager.h"
@@ -19,7 +20,6 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/Files.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Selectable.h"
 #include "player/FoodPickup.h"
 #include "player/Joystick.h"
 #include "player/PlayerController.h"
@@ -49,23 +49,9 @@ public:
         if (!o) throw std::runtime_error("no object " + path);
         return *o;
     }
-    // A tap on a button as the player makes it: only a shown, interactable button answers.
-    void Press(const std::string& path) {
-        GameObject& o = Object(path);
-        auto* b = o.GetComponent<ui::Button>();
-        if (!b || !o.activeInHierarchy() || !b->IsInteractable()) throw std::runtime_error("cannot press " + path);
-        b->onClick.Invoke();
-        Step();
-    }
-
-    // A tap on a toggle: only a shown, interactable one answers.
-    void Switch(const std::string& path) {
-        GameObject& o = Object(path);
-        auto* t = o.GetComponent<ui::Toggle>();
-        if (!t || !o.activeInHierarchy() || !t->IsInteractable()) throw std::runtime_error("cannot switch " + path);
-        t->SetIsOn(true);
-        Step();
-    }
+    // A tap on a button or toggle as the player makes it, through the input module and the UI's
+    // hit testing: it throws when the widget is hidden, off the screen or covered.
+    void Press(const std::string& path) { input.Press(path); }
 
     // Holds the stick towards world point `to` (screen right is world x, screen up world z)
     // for one physics step. The stick is pressed once and dragged from then on.
@@ -113,6 +99,7 @@ public:
 
     std::shared_ptr<CaptureAnalytics> analytics;
     GameObject* player = nullptr;
+    kit::PlayerInput input{*this};
 
 private:
     bool pressing_ = false;
@@ -136,6 +123,10 @@ TEST(GameFlowTest, FromTheMenuThroughTheFirstLevelToTheGameOverScreen) {
     ASSERT_NE(gm, nullptr);
     ASSERT_NE(gm->mixer, nullptr);
     EXPECT_EQ(gm->currLevel, 1);
+
+    // A first start: the privacy question covers the menu until it is answered.
+    game.Press("MenuCanvas/ConsentPanel/AgreeButton");
+    ASSERT_TRUE(game.StepUntil([] { return !GameObject::Find("MenuCanvas/ConsentPanel"); }, 60));
 
     // The map, then play: level 1 opens with the comic, which loads the level when it ends.
     game.Press("MenuCanvas/MapButton");
@@ -165,7 +156,7 @@ TEST(GameFlowTest, FromTheMenuThroughTheFirstLevelToTheGameOverScreen) {
     ASSERT_NE(game.player, nullptr);
     auto* pc = game.player->GetComponent<PlayerController>();
     ASSERT_TRUE(game.Object("LevelCanvas/InitControls/InitControlsPanel").activeInHierarchy());
-    game.Switch("LevelCanvas/InitControls/InitControlsPanel/Toggles/Joystick");
+    game.Press("LevelCanvas/InitControls/InitControlsPanel/Toggles/Joystick");
     EXPECT_EQ(gm->inputType, Constants::INPUT_TYPE_JOYSTICK);
     game.Press("LevelCanvas/InitControls/InitControlsPanel/OKButton");
     ASSERT_TRUE(game.StepUntil([&] { return !pc->paused; }, 1200)) << "play never started after the tour";

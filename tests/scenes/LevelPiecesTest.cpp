@@ -168,7 +168,7 @@ TEST(LevelPieces, PlayKeepsTheCharacterInViewAndThePauseButtonClicks) {
     auto* click = GameObject::Find("ButtonSound")->GetComponent<AudioSource>();
     ASSERT_NE(click, nullptr);
     EXPECT_FALSE(click->isPlaying());
-    GameObject::Find("LevelCanvas/PauseButton")->GetComponent<ui::Button>()->onClick.Invoke();
+    kit::PlayerInput(game).Press("LevelCanvas/PauseButton");
     EXPECT_TRUE(click->isPlaying());
 }
 

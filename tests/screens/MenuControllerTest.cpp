@@ -41,13 +41,16 @@ TEST(MenuControllerTest, FirstStartAsksForConsentOnceAndKeepsTheAnswer) {
 TEST(MenuControllerTest, ChoosingALanguageRewritesEveryCaptionAndPicksTheFont) {
     MenuWorld world;
     world.store->SetString("language", "en");
+    world.store->SetInt("consent", Constants::CONSENT_AGREE);
     world.OpenMainMenu();
     MenuController& m = *world.menu;
     EXPECT_TRUE(m.engToggle->isOn());
     const std::string english = m.settingsCaption->text;
     ASSERT_FALSE(english.empty());
 
-    m.jaToggle->SetIsOn(true);   // as a tap in the exclusive group does
+    world.Click("MenuCanvas/ConfigButton");
+    world.Click("MenuCanvas/SettingsPanel/LanguageButton");
+    world.Click("MenuCanvas/LanguagePanel/Lang_ja");
     EXPECT_EQ(GameManager::gameLang, "ja");
     EXPECT_FALSE(m.engToggle->isOn());
     EXPECT_NE(m.settingsCaption->text, english);
@@ -58,7 +61,7 @@ TEST(MenuControllerTest, ChoosingALanguageRewritesEveryCaptionAndPicksTheFont) {
     EXPECT_EQ(m.agreeCaption->font, m.jaFont);
     EXPECT_EQ(world.store->GetString("language"), "ja");
 
-    m.deToggle->SetIsOn(true);
+    world.Click("MenuCanvas/LanguagePanel/Lang_de");
     EXPECT_EQ(m.settingsCaption->font, m.normalFont);
     EXPECT_EQ(m.settingsCaption->text, GameManager::Text(Messages::SETTINGS));
     m.LanguageSelected("xx");   // not one of the 17: only the texts refresh
@@ -67,6 +70,7 @@ TEST(MenuControllerTest, ChoosingALanguageRewritesEveryCaptionAndPicksTheFont) {
 
 TEST(MenuControllerTest, TheCloudSwitchSignsInAtStartAndOutAndInOnTaps) {
     MenuWorld world;
+    world.store->SetInt("consent", Constants::CONSENT_AGREE);   // the first-start question covers the menu
     SetBool(*world.store, "gplay_connected", true);
     world.OpenMainMenu();
     world.Step();   // the sign-in answer
@@ -146,6 +150,7 @@ TEST(MenuControllerTest, RatingStoresTheAnswerAndOpensTheStorePageFromTheSetting
     settings.storePageUrl = "https://store.invalid/details?id=com.zel.vemly";
     settings.privacyPageUrl = "https://privacy.mossytrail.org/";
     BuildSettings::SetCurrent(settings);
+    world.store->SetInt("consent", Constants::CONSENT_AGREE);
     world.OpenMainMenu();
     world.Click("MenuCanvas/RateButton");
     world.Click("MenuCanvas/RatePanel/RateOK");
@@ -191,6 +196,7 @@ TEST(MenuControllerTest, TheMapProgressCountsUpInWholePercent) {
     world.engine().RegisterScene("Map", [](SceneBuild& b) {
         for (int i = 0; i < 6; ++i) b.Then([](Scene&) {});
     });
+    world.store->SetInt("consent", Constants::CONSENT_AGREE);
     world.OpenMainMenu();
     world.Click("MenuCanvas/MapButton");
     EXPECT_TRUE(world.menu->preloadPanel->activeSelf());

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "cloud/CloudWorld.h"
+#include "kit/PlayerInput.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Selectable.h"
 #include "screens/MainMenuSceneUi.h"
@@ -27,13 +28,9 @@ public:
         if (!o) throw std::runtime_error("no object " + path);
         return *o;
     }
-    // A tap on a button as the player makes it: only a shown, interactable button answers.
-    void Click(const std::string& path) {
-        GameObject& o = Object(path);
-        auto* b = o.GetComponent<ui::Button>();
-        if (!b || !o.activeInHierarchy() || !b->IsInteractable()) throw std::runtime_error("cannot press " + path);
-        b->onClick.Invoke();
-    }
+    // A tap on a button as the player makes it, through the input module and the UI's hit
+    // testing: it throws when the button is hidden, off the screen or covered.
+    void Click(const std::string& path) { kit::PlayerInput(*this).Press(path); }
 };
 
 }  // namespace mt::test

@@ -67,11 +67,11 @@ TEST(SettingsPanelTest, TiltWithoutAGyroscopeShowsOnButDisabled) {
 TEST(SettingsPanelTest, SideTogglesFollowTheControlAndKeepTheStoredSide) {
     PanelWorld world(Constants::INPUT_TYPE_TOUCH, Constants::INPUT_POS_LEFT, true);
     class Settings& p = *world.panel;
-    p.joystickToggle->SetIsOn(true);
+    world.Click("MenuCanvas/SettingsPanel/JoystickToggle");
     EXPECT_EQ(world.gm->inputType, Constants::INPUT_TYPE_JOYSTICK);
     EXPECT_TRUE(p.rightToggle->interactable);
     EXPECT_TRUE(world.log().Contains("ToggleJoystick - GM.GetInputType () = 2"));
-    p.touchToggle->SetIsOn(true);
+    world.Click("MenuCanvas/SettingsPanel/TouchToggle");
     EXPECT_EQ(world.gm->inputType, Constants::INPUT_TYPE_TOUCH);
     EXPECT_FALSE(p.rightToggle->interactable);
     EXPECT_FALSE(p.leftToggle->interactable);
@@ -86,13 +86,18 @@ TEST(SettingsPanelTest, TheLowestMusicVolumeReachesTheStoreAndTheMixer) {
     class Settings& p = *world.panel;
     EXPECT_EQ(p.musicSlider->minValue(), -80.0f);
     EXPECT_EQ(p.musicSlider->maxValue(), 0.0f);
-    p.musicSlider->SetNormalizedValue(0.0f);
+    // The knob pulled past the left end of the track, then one pulled to three quarters.
+    kit::PlayerInput input(world);
+    const ui::Rect music = ui::FrameOf(p.musicSlider->gameObject()).screenRect();
+    input.Drag(input.AimAt(p.musicSlider->gameObject()), {music.min.x - 100.0f, music.center().y});
     EXPECT_EQ(world.store->GetFloat("musicVol", 1.0f), -80.0f);
     float db = 0.0f;
     ASSERT_TRUE(world.gm->mixer->GetFloat("musicVol", db));
     EXPECT_EQ(db, -80.0f);
-    p.sfxSlider->SetValue(-20.0f);
-    EXPECT_EQ(world.gm->sfxVolume, -20.0f);
+    const ui::Rect sfx = ui::FrameOf(p.sfxSlider->gameObject()).screenRect();
+    input.Drag(input.AimAt(p.sfxSlider->gameObject()), {sfx.min.x + 0.75f * sfx.width(), sfx.center().y});
+    EXPECT_NEAR(p.sfxSlider->value(), -20.0f, 2.0f);
+    EXPECT_EQ(world.gm->sfxVolume, p.sfxSlider->value());
 }
 
 TEST(SettingsPanelTest, WithoutAGameManagerChangesDoNothing) {
@@ -128,6 +133,7 @@ TEST(ToggleButtonTest, FlipsOnPressOnlyWhenSelfHandledAndShowsItsPicture) {
 
 TEST(AutoEnableGraphicRaycastTest, APanelShownAgainTakesTapsAtOnce) {
     MenuWorld world;
+    world.store->SetInt("consent", Constants::CONSENT_AGREE);   // the first-start question covers the menu
     world.OpenMainMenu();
     GameObject& panel = *world.menu->settingsPanel;
     world.Click("MenuCanvas/ConfigButton");

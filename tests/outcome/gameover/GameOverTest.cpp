@@ -6,6 +6,7 @@
 #include "cloud/CloudWorld.h"
 #include "core/Constants.h"
 #include "core/Messages.h"
+#include "kit/PlayerInput.h"
 #include "outcome/GameOver.h"
 #include "screens/GameOverSceneUi.h"
 #include "platform/animation/Animator.h"
@@ -42,7 +43,9 @@ struct OverWorld : test::CloudWorld {
         BuildSettings settings = BuildSettings::Current();
         for (int n = 1; n <= 50; ++n) settings.achievementIds[n - 1] = "ach_" + std::to_string(n);
         BuildSettings::SetCurrent(settings);
-        engine().RegisterScene("Level", [](SceneBuild& b) { b.Then([](Scene&) {}), b.Then([](Scene&) {}); });
+        engine().RegisterScene("Level", [](SceneBuild& b) {   // a load of a few frames, seen behind the panel
+            for (int i = 0; i < 8; ++i) b.Then([](Scene&) {});
+        });
         engine().RegisterScene("Map", [](SceneBuild&) {});
         Open("GameOver", [this](Scene& s) { over = &BuildGameOverUi(s); });
         opened = Time::time() - frameSeconds();   // Open ran the scene's first frame
@@ -193,8 +196,11 @@ TEST(GameOverTest, ReplayAfterAVictoryLoadsTheSameLevelBehindRisingPercentages) 
     OverWorld world(12, 90, 60);
     world.gm->mapActive = world.gm->defenceActive = world.gm->waterActive = true;
     world.RunCount();
-    world.over->reloadButton->onClick.Invoke();
-    world.over->reloadButton->onClick.Invoke();   // a second tap changes nothing
+    kit::PlayerInput input(world);
+    const glm::vec2 at = input.CentreOf(world.over->reloadButton->gameObject());
+    input.Press(world.over->reloadButton->gameObject());
+    input.Tap(at);                                // a second tap changes nothing
+    world.over->reloadButton->onClick.Invoke();   // nor does a second press that got through
     EXPECT_EQ(world.gm->currLevel, 12);
     EXPECT_FALSE(world.gm->mapActive || world.gm->defenceActive || world.gm->waterActive);
     EXPECT_EQ(world.gm->gameResult, Constants::RESULT_UNKNOWN);
@@ -206,6 +212,7 @@ TEST(GameOverTest, ReplayAfterAVictoryLoadsTheSameLevelBehindRisingPercentages) 
         world.Step();
     }
     EXPECT_EQ(world.engine().currentSceneName(), "Level");
+    ASSERT_GE(shown.size(), 2u);
     for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_GT(shown[i], shown[i - 1]);
 }
 

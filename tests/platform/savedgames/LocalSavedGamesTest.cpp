@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "kit/HeadlessWorld.h"
+#include "kit/PlayerInput.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/Files.h"
 #include "platform/savedgames/LocalSavedGames.h"
-#include "platform/ui/Selectable.h"
 
 namespace mt {
 namespace {
@@ -135,10 +135,16 @@ TEST(LocalSavedGamesTest, TheSelectionScreenAnswersOnceWithTheChosenSave) {
         answers.emplace_back(s, m.Description);
     });
     local.world.Step();
-    GameObject* row = GameObject::Find(std::string(savedgames_ui::kSelectionRoot) + "/Panel/Save Save_2");
-    ASSERT_TRUE(row);
-    row->GetComponent<ui::Button>()->onClick.Invoke();
-    GameObject::Find(std::string(savedgames_ui::kSelectionRoot) + "/Panel/Close")->GetComponent<ui::Button>()->onClick.Invoke();
+    // Two fingers in the same frame, one on a save and one on Close: only the first answer counts.
+    kit::PlayerInput input(local.world);
+    const glm::vec2 save = input.AimAt(std::string(savedgames_ui::kSelectionRoot) + "/Panel/Save Save_2");
+    const glm::vec2 close = input.AimAt(std::string(savedgames_ui::kSelectionRoot) + "/Panel/Close");
+    InputFeed::PointerDown(0, save);
+    InputFeed::PointerDown(1, close);
+    local.world.Step();
+    InputFeed::PointerUp(0, save);
+    InputFeed::PointerUp(1, close);
+    local.world.Step();
     EXPECT_TRUE(answers.empty());   // delivered next frame
     local.world.Step(2);
     ASSERT_EQ(answers.size(), 1u);
