@@ -6,7 +6,7 @@
 #include "ambient/ForestBackdrop.h"
 #include "core/GameManager.h"
 #include "core/LevelChapters.h"
-#include "kit/HeadlessWorld.h"
+#include "kit/DrawingTest.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GLRenderer.h"
@@ -15,8 +15,6 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
-#include "kit/OffscreenWindow.h"
-#include "platform/render/Window.h"
 
 namespace mt {
 namespace {
@@ -73,18 +71,11 @@ TEST(ForestBackdrop, GroundIsFlatBesideTheWallsAndRisesToHillsFurtherOut) {
 }
 
 // Renders with a real GL ES context on SDL's offscreen driver; skipped without one.
-class ForestBackdropRender : public ::testing::Test {
+class ForestBackdropRender : public kit::DrawingTest<> {
 protected:
     void SetUp() override {
-        std::string error;
-        window = kit::OpenOffscreenWindow(320, 180, error);
-        if (!window) GTEST_SKIP() << "no GL context: " << error;
-        world = std::make_unique<kit::HeadlessWorld>();
-        // The window came before the engine: its screen is the window's.
-        const glm::ivec2 size = window->drawableSize();
-        Screen::SetSize(size.x, size.y);
-        renderer = &world->engine().Module<GLRenderer>();
-        ASSERT_TRUE(renderer->ok());
+        DrawingTest::SetUp();
+        if (!Drawing()) return;
         world->Open("Test", [&](Scene& s) {
             GameObject& c = s.CreateObject("Main Camera");
             c.SetTag("MainCamera");
@@ -99,22 +90,11 @@ protected:
             backdrop->sun = light;
         });
     }
-    void TearDown() override {
-        world.reset();
-        window.reset();
-    }
-    Image Frame() {
-        world->Step();
-        return renderer->ReadScreen();
-    }
     static glm::vec3 Px(const Image& img, int x, int yFromTop) {
         const std::uint8_t* p = img.at(x, yFromTop);
         return glm::vec3(p[0], p[1], p[2]) / 255.0f;
     }
 
-    std::unique_ptr<Window> window;
-    std::unique_ptr<kit::HeadlessWorld> world;
-    GLRenderer* renderer = nullptr;
     Camera* camera = nullptr;
     Light* light = nullptr;
     ForestBackdrop* backdrop = nullptr;

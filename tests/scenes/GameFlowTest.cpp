@@ -11,6 +11,7 @@
 #include "core/Constants.h"
 #include "core/CoreWorld.h"
 #include "core/GameManager.h"
+#include "kit/PathDriver.h"
 #include "level/LevelController.h"
 #include "outcome/ScoreManager.h"
 #include "platform/engine/GameObject.h"
@@ -56,9 +57,7 @@ public:
     // Holds the stick towards world point `to` (screen right is world x, screen up world z)
     // for one physics step. The stick is pressed once and dragged from then on.
     void StickTowards(Joystick& stick, glm::vec3 to) {
-        const glm::vec3 from = player->transform().position();
-        glm::vec2 d(to.x - from.x, to.z - from.z);
-        if (glm::length(d) > 1e-3f) d = glm::normalize(d);
+        const glm::vec2 d = kit::GroundDirection(player->transform().position(), to);
         const glm::vec2 rest(stick.m_StartPos);
         if (!pressing_) {
             InputFeed::PointerDown(0, rest);
@@ -76,25 +75,10 @@ public:
     }
     // Drives along the navmesh path to `target` until `done`; the bot plans, the stick steers.
     bool DriveTo(Joystick& stick, glm::vec3 target, const std::function<bool()>& done, int maxSteps) {
-        auto& nav = engine().Module<NavigationWorld>();
-        std::vector<glm::vec3> corners;
-        for (int i = 0; i < maxSteps; ++i) {
-            if (done()) {
-                ReleaseStick(stick);
-                return true;
-            }
-            if (i % 25 == 0) nav.CalculatePath(player->transform().position(), target, corners);
-            glm::vec3 next = target;
-            const glm::vec3 p = player->transform().position();
-            for (const glm::vec3& c : corners)
-                if (glm::length(glm::vec2(c.x - p.x, c.z - p.z)) > 0.8f) {
-                    next = c;
-                    break;
-                }
-            StickTowards(stick, next);
-        }
+        const bool reached = kit::FollowPath(engine().Module<NavigationWorld>(), player->transform(), target, done,
+                                             maxSteps, [&](glm::vec3 next) { StickTowards(stick, next); });
         ReleaseStick(stick);
-        return done();
+        return reached;
     }
 
     std::shared_ptr<CaptureAnalytics> analytics;

@@ -10,6 +10,7 @@
 #include "core/CoreWorld.h"
 #include "core/GameManager.h"
 #include "core/Messages.h"
+#include "kit/PathDriver.h"
 #include "kit/PlayerInput.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
@@ -73,9 +74,7 @@ public:
     // Steers towards a world point (screen right is world x, screen up is world z): the arrow keys
     // held in one of eight directions, or the stick pushed that way, for one physics step.
     void SteerTowards(glm::vec3 to) {
-        const glm::vec3 from = player->transform().position();
-        glm::vec2 d(to.x - from.x, to.z - from.z);
-        if (glm::length(d) > 1e-3f) d = glm::normalize(d);
+        const glm::vec2 d = kit::GroundDirection(player->transform().position(), to);
         if (device_ == Device::Gamepad) {
             InputFeed::GamepadStick(d);
         } else {
@@ -92,21 +91,10 @@ public:
         Step();
     }
     bool DriveTo(glm::vec3 target, const std::function<bool()>& done, int maxSteps) {
-        auto& nav = engine().Module<NavigationWorld>();
-        std::vector<glm::vec3> corners;
-        for (int i = 0; i < maxSteps && !done(); ++i) {
-            if (i % 25 == 0) nav.CalculatePath(player->transform().position(), target, corners);
-            glm::vec3 next = target;
-            const glm::vec3 p = player->transform().position();
-            for (const glm::vec3& c : corners)
-                if (glm::length(glm::vec2(c.x - p.x, c.z - p.z)) > 0.8f) {
-                    next = c;
-                    break;
-                }
-            SteerTowards(next);
-        }
+        const bool reached = kit::FollowPath(engine().Module<NavigationWorld>(), player->transform(), target, done,
+                                             maxSteps, [&](glm::vec3 next) { SteerTowards(next); });
         StopSteering();
-        return done();
+        return reached;
     }
 
     kit::PlayerInput input{*this};

@@ -6,21 +6,27 @@ namespace mt {
 
 namespace {
 
+// True when `status` of the shader or program `id` is set; otherwise logs why under `what` and
+// deletes it. The getters are GL's pair for shaders or the pair for programs.
+template <class GetStatus, class GetLog, class Delete>
+bool Succeeded(GLuint id, GLenum status, GetStatus getStatus, GetLog getLog, Delete remove, const std::string& what) {
+    GLint ok = 0;
+    getStatus(id, status, &ok);
+    if (ok) return true;
+    char log[2048] = {};
+    getLog(id, GLsizei(sizeof log), nullptr, log);
+    Log::Error("GLRenderer: " + what + ": " + log);
+    remove(id);
+    return false;
+}
+
 GLuint Compile(GLenum stage, const std::string& source, const std::string& name) {
     GLuint s = glCreateShader(stage);
     const char* src = source.c_str();
     glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::Error("GLRenderer: shader " + name + (stage == GL_VERTEX_SHADER ? ".vert" : ".frag") + ": " + log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
+    const std::string what = "shader " + name + (stage == GL_VERTEX_SHADER ? ".vert" : ".frag");
+    return Succeeded(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader, what) ? s : 0;
 }
 
 }  // namespace
@@ -39,16 +45,7 @@ GLuint LinkProgram(const ShaderSource& src) {
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        Log::Error("GLRenderer: program " + src.name + ": " + log);
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
+    return Succeeded(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram, "program " + src.name) ? p : 0;
 }
 
 LitPrograms::~LitPrograms() {

@@ -2,10 +2,11 @@
 
 #include <cstdlib>
 
-#include "kit/HeadlessWorld.h"
+#include "kit/DrawingTest.h"
 #include "platform/render/BlurEffect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GLRenderer.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/Image.h"
 #include "platform/render/Light.h"
 #include "platform/render/Overlay2D.h"
@@ -13,32 +14,16 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ShadowPass.h"
-#include "kit/OffscreenWindow.h"
-#include "platform/render/Window.h"
 
 namespace mt {
 namespace {
 
+using kit::Px;
+
 // Renders with a real GL ES context on SDL's offscreen driver (no X server); skipped when no
 // context can be made.
-class GLRenderTest : public ::testing::Test {
+class GLRenderTest : public kit::DrawingTest<> {
 protected:
-    void SetUp() override {
-        std::string error;
-        window = kit::OpenOffscreenWindow(320, 180, error);
-        if (!window) GTEST_SKIP() << "no GL context: " << error;
-        world = std::make_unique<kit::HeadlessWorld>();
-        // The window came before the engine: its screen is the window's.
-        const glm::ivec2 size = window->drawableSize();
-        Screen::SetSize(size.x, size.y);
-        renderer = &world->engine().Module<GLRenderer>();
-        ASSERT_TRUE(renderer->ok());
-    }
-    void TearDown() override {
-        world.reset();   // the renderer goes with the engine, before the context
-        window.reset();
-    }
-
     // A scene with a camera at the origin looking along +Z, a sun and what `extra` adds.
     Camera& Build(const std::function<void(Scene&)>& extra) {
         Camera* cam = nullptr;
@@ -63,22 +48,37 @@ protected:
         return o.AddComponent<MeshRenderer>(std::move(mesh), mat);
     }
 
-    Image Frame() {
-        world->Step();
-        return renderer->ReadScreen();
+    // A grey ground with a white box standing on it, seen from above and behind, and the sun low
+    // in the +X sky: with shadows on, the box's shadow falls on the ground towards -X.
+    struct ShadowScene {
+        Camera& camera;
+        Light& sun;
+        MeshRenderer& ground;
+        GameObject& box;
+    };
+    ShadowScene BuildShadowScene(float groundScale = 1.0f, float cameraDistance = 6.0f) {
+        MeshRenderer* ground = nullptr;
+        GameObject* box = nullptr;
+        Camera& cam = Build([&](Scene& s) {
+            GameObject& g = s.CreateObject("Ground");
+            g.transform().SetLocalScale(glm::vec3(groundScale, 1, groundScale));
+            ground = &g.AddComponent<MeshRenderer>(Mesh::Plane(), Material::Create({0.8f, 0.8f, 0.8f, 1}));
+            box = &s.CreateObject("Box");
+            box->transform().SetPosition({0, 1.0f, 0});
+            box->AddComponent<MeshRenderer>(Mesh::Box(), Material::Create({1, 1, 1, 1}));
+        });
+        cam.transform().SetPosition({0, cameraDistance, -cameraDistance});
+        cam.transform().SetEulerAngles({45, 0, 0});
+        Light* sun = Light::sun();
+        if (!sun) throw std::runtime_error("the scene has no sun");
+        sun->transform().SetEulerAngles({45, -90, 0});
+        return {cam, *sun, *ground, *box};
     }
-
-    std::unique_ptr<Window> window;
-    std::unique_ptr<kit::HeadlessWorld> world;
-    GLRenderer* renderer = nullptr;
+    // The red of the picture where the ground at (x, 0, 0) shows.
+    static int GroundAt(const Image& img, const Camera& cam, float x) {
+        return Px(img, glm::vec2(cam.WorldToScreenPoint({x, 0, 0}))).r;
+    }
 };
-
-glm::ivec3 Px(const Image& img, glm::vec2 screen) {
-    // Screen points have their origin bottom-left; image rows run top-down.
-    int x = int(screen.x), y = img.height - 1 - int(screen.y);
-    const std::uint8_t* p = img.at(x, y);
-    return {p[0], p[1], p[2]};
-}
 
 TEST_F(GLRenderTest, ProjectedPointMatchesTheRenderedPixel) {
     MeshRenderer* box = nullptr;
@@ -158,22 +158,11 @@ TEST_F(GLRenderTest, BlurSoftensAnEdgeAndAlphaBlendsOverTheBackground) {
 }
 
 TEST_F(GLRenderTest, ShadowsDarkenTheGroundUnderAShape) {
-    Camera& cam = Build([&](Scene& s) {
-        GameObject& ground = s.CreateObject("Ground");
-        ground.AddComponent<MeshRenderer>(Mesh::Plane(), Material::Create({0.8f, 0.8f, 0.8f, 1}));
-        GameObject& box = s.CreateObject("Box");
-        box.transform().SetPosition({0, 1.0f, 0});
-        box.AddComponent<MeshRenderer>(Mesh::Box(), Material::Create({1, 1, 1, 1}));
-    });
-    cam.transform().SetPosition({0, 6, -6});
-    cam.transform().SetEulerAngles({45, 0, 0});
-    Light* sun = Light::sun();
-    ASSERT_TRUE(sun);
-    sun->transform().SetEulerAngles({45, -90, 0});   // down and towards -X: the shadow falls left
+    auto [cam, sun, ground, box] = BuildShadowScene();
     glm::vec2 under = glm::vec2(cam.WorldToScreenPoint({-1.2f, 0, 0}));
     glm::vec2 open = glm::vec2(cam.WorldToScreenPoint({2.5f, 0, 0}));
     Image lit = Frame();
-    sun->shadows = LightShadows::Soft;
+    sun.shadows = LightShadows::Soft;
     Image shaded = Frame();
     EXPECT_EQ(Px(lit, under), Px(lit, open));
     EXPECT_LT(Px(shaded, under).r, Px(lit, under).r - 60);
@@ -192,21 +181,10 @@ class GLRenderQualityTest : public GLRenderTest, public ::testing::WithParamInte
 
 TEST_P(GLRenderQualityTest, LevelSetsTheShadowMapAndWhetherShadowsAreDrawn) {
     const QualityCase& c = GetParam();
-    Camera& cam = Build([&](Scene& s) {
-        GameObject& ground = s.CreateObject("Ground");
-        ground.AddComponent<MeshRenderer>(Mesh::Plane(), Material::Create({0.8f, 0.8f, 0.8f, 1}));
-        GameObject& box = s.CreateObject("Box");
-        box.transform().SetPosition({0, 1.0f, 0});
-        box.AddComponent<MeshRenderer>(Mesh::Box(), Material::Create({1, 1, 1, 1}));
-    });
-    cam.transform().SetPosition({0, 6, -6});
-    cam.transform().SetEulerAngles({45, 0, 0});
-    Light* sun = Light::sun();
-    ASSERT_TRUE(sun);
-    sun->transform().SetEulerAngles({45, -90, 0});
+    auto [cam, sun, ground, box] = BuildShadowScene();
     glm::vec2 under = glm::vec2(cam.WorldToScreenPoint({-1.2f, 0, 0}));
     Image lit = Frame();
-    sun->shadows = LightShadows::Soft;
+    sun.shadows = LightShadows::Soft;
     EXPECT_EQ(renderer->quality(), GraphicsQuality::High) << "the full picture unless asked";
     renderer->SetQuality(c.quality);
     EXPECT_EQ(renderer->quality(), c.quality);
@@ -269,22 +247,11 @@ TEST_F(GLRenderTest, OverlayDrawsOnTopInScreenPixels) {
 // The still casters' map is drawn once and reused; a caster that moves must take its shadow
 // along every frame, and joins the reused map again once it has kept still.
 TEST_F(GLRenderTest, ShadowOfAMovingCasterFollowsItWhileStillOnesAreReused) {
-    GameObject* box = nullptr;
-    Camera& cam = Build([&](Scene& s) {
-        GameObject& ground = s.CreateObject("Ground");
-        ground.transform().SetLocalScale({4, 1, 4});
-        ground.AddComponent<MeshRenderer>(Mesh::Plane(), Material::Create({0.8f, 0.8f, 0.8f, 1}));
-        box = &s.CreateObject("Box");
-        box->transform().SetPosition({0, 1.0f, 0});
-        box->AddComponent<MeshRenderer>(Mesh::Box(), Material::Create({1, 1, 1, 1}));
-    });
-    cam.transform().SetPosition({0, 8, -8});
-    cam.transform().SetEulerAngles({45, 0, 0});
-    Light* sun = Light::sun();
-    ASSERT_TRUE(sun);
-    sun->transform().SetEulerAngles({45, -90, 0});   // the shadow falls towards -X
-    sun->shadows = LightShadows::Soft;
-    auto shadowAt = [&](const Image& img, float x) { return Px(img, glm::vec2(cam.WorldToScreenPoint({x, 0, 0}))).r; };
+    const ShadowScene scene = BuildShadowScene(4.0f, 8.0f);
+    Camera& cam = scene.camera;
+    GameObject& box = scene.box;
+    scene.sun.shadows = LightShadows::Soft;
+    auto shadowAt = [&](const Image& img, float x) { return GroundAt(img, cam, x); };
 
     world->Step(ShadowPass::kSettleFrames + 2);
     Image settled = renderer->ReadScreen();
@@ -293,13 +260,13 @@ TEST_F(GLRenderTest, ShadowOfAMovingCasterFollowsItWhileStillOnesAreReused) {
     EXPECT_EQ(redraws, 0) << "nothing moved, so the still casters' map is reused";
     EXPECT_LT(shadowAt(settled, -1.2f), shadowAt(settled, 2.5f) - 60);
 
-    box->transform().SetPosition({3, 1.0f, 0});   // the box moves: it leaves the reused map once
+    box.transform().SetPosition({3, 1.0f, 0});   // the box moves: it leaves the reused map once
     Image moved = Frame();
     EXPECT_EQ(renderer->stats().stillShadowRedraws, 1);
     EXPECT_LT(shadowAt(moved, 1.8f), shadowAt(moved, -1.2f) - 60) << "the shadow went with the box";
     EXPECT_EQ(shadowAt(moved, -1.2f), shadowAt(settled, 2.5f)) << "no shadow left behind";
     for (int i = 0; i < 5; ++i) {
-        box->transform().SetPosition({3.0f + 0.1f * float(i), 1.0f, 0});
+        box.transform().SetPosition({3.0f + 0.1f * float(i), 1.0f, 0});
         EXPECT_EQ((world->Step(), renderer->stats().stillShadowRedraws), 0) << "a moving caster alone is redrawn";
     }
     EXPECT_LT(shadowAt(renderer->ReadScreen(), 2.2f), shadowAt(settled, 2.5f) - 60);
@@ -385,6 +352,36 @@ TEST_F(GLRenderTest, FogVariantFadesDistantLitSurfacesToTheFogColour) {
     EXPECT_EQ(clear.g, 0);
     RenderSettings::Current().fog = true;
     EXPECT_EQ(Px(Frame(), {160, 90}), glm::ivec3(0, 255, 0));
+}
+
+// A program the driver refuses is logged with its name, its stage and the driver's reason, and
+// gives no program; a sound one links without a word.
+TEST_F(GLRenderTest, RefusedShadersAreLoggedWithTheDriversReasonAndGiveNoProgram) {
+    const std::string vert = "#version 300 es\nin vec3 aPosition;\nvoid main() { gl_Position = vec4(aPosition, 1.0); }\n";
+    const std::string frag =
+        "#version 300 es\nprecision mediump float;\nout vec4 colour;\nvoid main() { colour = vec4(1.0); }\n";
+    const std::string broken = "#version 300 es\nvoid main() { undeclared = 1.0; }\n";
+    // Compiles alone, but reads a value the vertex stage never writes: refused at link time.
+    const std::string unmatched = "#version 300 es\nprecision mediump float;\nin vec3 vNormal;\nout vec4 colour;\n"
+                                  "void main() { colour = vec4(vNormal, 1.0); }\n";
+    struct Case {
+        ShaderSource source;
+        std::string logged;
+    };
+    for (const Case& c : {Case{{"brokenvert", broken, frag}, "GLRenderer: shader brokenvert.vert: "},
+                          Case{{"brokenfrag", vert, broken}, "GLRenderer: shader brokenfrag.frag: "},
+                          Case{{"unmatched", vert, unmatched}, "GLRenderer: program unmatched: "}}) {
+        SCOPED_TRACE(c.source.name);
+        world->log().Clear();
+        EXPECT_EQ(LinkProgram(c.source), 0u);
+        const std::vector<std::string> errors = world->log().texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind(c.logged, 0), 0u) << errors[0];
+        EXPECT_GT(errors[0].size(), c.logged.size() + 2) << "the driver's reason is missing";
+    }
+    world->log().Clear();
+    EXPECT_NE(LinkProgram({"sound", vert, frag}), 0u);
+    EXPECT_TRUE(world->log().texts(LogLevel::Error).empty());
 }
 
 }  // namespace

@@ -3,42 +3,23 @@
 #include <cstdlib>
 
 #include "UiFixture.h"
+#include "kit/DrawingTest.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/Image.h"
 #include "platform/render/Texture.h"
-#include "kit/OffscreenWindow.h"
-#include "platform/render/Window.h"
 #include "platform/ui/LineRenderer.h"
 
 namespace mt::ui::test {
 namespace {
 
 // Draws a canvas with a real GL ES context on SDL's offscreen driver; skipped without one.
-class UiRenderTest : public ::testing::Test {
+class UiRenderTest : public kit::DrawingTest<UiWorld> {
 protected:
-    void SetUp() override {
-        std::string error;
-        window = kit::OpenOffscreenWindow(640, 360, error);
-        if (!window) GTEST_SKIP() << "no GL context: " << error;
-        world = std::make_unique<UiWorld>(glm::ivec2(640, 360));
-        renderer = &world->engine().Module<GLRenderer>();
-        ASSERT_TRUE(renderer->ok());
-    }
-    void TearDown() override {
-        world.reset();
-        window.reset();
-    }
-
-    static glm::ivec3 Px(const mt::Image& img, glm::vec2 screen) {
-        const std::uint8_t* p = img.at(int(screen.x), img.height - 1 - int(screen.y));
-        return {p[0], p[1], p[2]};
-    }
-
-    std::unique_ptr<Window> window;
-    std::unique_ptr<UiWorld> world;
-    GLRenderer* renderer = nullptr;
+    UiRenderTest() : DrawingTest({640, 360}) {}
 };
+
+using kit::Px;
 
 // At 640 x 360 a reference unit is a third of a pixel.
 TEST_F(UiRenderTest, CanvasDrawsImagesTextAndLinesOverTheCameras) {
