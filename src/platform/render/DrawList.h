@@ -52,8 +52,8 @@ public:
                  std::vector<DrawItem>& opaque, std::vector<DrawItem>& blended);
     // Uploads every item's matrices in one go; Draw then points each draw at its slice.
     void UploadInstances(const std::vector<DrawItem>& items, bool normals);
-    // Draws runs of items sharing mesh and material as one instanced draw each; `onMaterial`
-    // sets a run's state when its material changes.
+    // Draws runs of items sharing mesh, material and variant as one instanced draw each;
+    // `onMaterial` sets a run's state when its material or variant changes.
     template <class OnMaterial>
     void Draw(const std::vector<DrawItem>& items, GpuCache& cache, OnMaterial onMaterial, int& counter,
               GLRenderer::Stats& stats);
@@ -69,6 +69,7 @@ template <class OnMaterial>
 void DrawList::Draw(const std::vector<DrawItem>& items, GpuCache& cache, OnMaterial onMaterial, int& counter,
                     GLRenderer::Stats& stats) {
     const Material* boundMat = nullptr;
+    unsigned boundVariant = 0;
     const Mesh* boundMesh = nullptr;
     GLsizei indexCount = 0;
     for (std::size_t i = 0; i < items.size();) {
@@ -76,9 +77,11 @@ void DrawList::Draw(const std::vector<DrawItem>& items, GpuCache& cache, OnMater
         while (j < items.size() && items[j].mesh == items[i].mesh && items[j].material == items[i].material &&
                items[j].variant == items[i].variant)
             ++j;
-        if (items[i].material != boundMat) {
+        // One material can be drawn by two variants (one object takes shadows, another not).
+        if (items[i].material != boundMat || items[i].variant != boundVariant) {
             onMaterial(items[i]);
             boundMat = items[i].material;
+            boundVariant = items[i].variant;
         }
         DrawRun(items[i], i, j - i, cache, boundMesh, indexCount, stats);
         ++counter;

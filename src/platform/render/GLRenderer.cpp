@@ -132,7 +132,8 @@ struct GLRenderer::Impl {
         const bool withShadows = settings.shadows && shadows->strength() > 0.0f, withFog = RenderSettings::Current().fog;
         const bool oneTap = settings.shadowTaps < 4;
         for (auto* items : {&opaque, &blended})
-            for (auto& it : *items) it.variant = Features(*it.material, withShadows, oneTap, withFog);
+            for (auto& it : *items)
+                it.variant = Features(*it.material, withShadows && it.renderer->receiveShadows, oneTap, withFog);
         std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
             if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
             if (a.variant != b.variant) return a.variant < b.variant;

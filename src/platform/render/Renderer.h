@@ -33,8 +33,8 @@ public:
     virtual Bounds bounds() const = 0;    // world space
     // The renderer asks every renderer each frame; a virtual call is cheaper than a cast.
     virtual const MeshRenderer* asMeshRenderer() const { return nullptr; }
-    bool castShadows = true;
-    bool receiveShadows = true;
+    bool castShadows = true;      // drawn into the sun's shadow map
+    bool receiveShadows = true;   // false: drawn with no shadow on it, whatever stands in the sun
 
     // Every enabled renderer on an active object, in registration order.
     static const std::vector<Renderer*>& all();

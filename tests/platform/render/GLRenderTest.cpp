@@ -170,6 +170,40 @@ TEST_F(GLRenderTest, ShadowsDarkenTheGroundUnderAShape) {
     EXPECT_GT(renderer->stats().shadowDraws, 0);
 }
 
+// Two strips of ground of one material, each under a box: only the one that takes shadows is
+// darkened; the other looks as it does with shadows off.
+TEST_F(GLRenderTest, AnObjectThatTakesNoShadowsShowsNoneWhereItsTwinDoes) {
+    auto strip = Mesh::Plane(glm::vec2(10.0f, 3.0f));
+    auto grey = Material::Create({0.8f, 0.8f, 0.8f, 1});
+    MeshRenderer* bare = nullptr;
+    Camera& cam = Build([&](Scene& s) {
+        for (float z : {0.0f, 4.0f}) {
+            GameObject& ground = s.CreateObject("Ground");
+            ground.transform().SetPosition({0, 0, z});
+            bare = &ground.AddComponent<MeshRenderer>(strip, grey);
+            GameObject& box = s.CreateObject("Box");
+            box.transform().SetPosition({0, 1.0f, z});
+            box.AddComponent<MeshRenderer>(Mesh::Box(), Material::Create({1, 1, 1, 1}));
+        }
+    });
+    bare->receiveShadows = false;   // the far strip
+    cam.transform().SetPosition({0, 6, -6});
+    cam.transform().SetEulerAngles({45, 0, 0});
+    Light* sun = Light::sun();
+    ASSERT_TRUE(sun);
+    sun->transform().SetEulerAngles({45, -90, 0});   // the shadows fall towards -X
+    auto at = [&](glm::vec3 p) { return glm::vec2(cam.WorldToScreenPoint(p)); };
+    const glm::vec2 underNear = at({-1.2f, 0, 0}), underFar = at({-1.2f, 0, 4}), openFar = at({2.5f, 0, 4});
+    const Image lit = Frame();
+    sun->shadows = LightShadows::Soft;
+    const Image shaded = Frame();
+    EXPECT_GT(renderer->stats().shadowDraws, 0);
+    EXPECT_LT(Px(shaded, underNear).r, Px(lit, underNear).r - 60) << "the strip that takes shadows";
+    EXPECT_EQ(Px(shaded, underFar), Px(lit, underFar)) << "the strip that takes none";
+    EXPECT_EQ(Px(shaded, openFar), Px(lit, openFar));
+    EXPECT_EQ(Px(lit, underFar), Px(lit, openFar)) << "the far strip is in view";
+}
+
 struct QualityCase {
     GraphicsQuality quality;
     int shadowMapSize;
