@@ -22,6 +22,7 @@
 #include "platform/services/SettingsStore.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiModule.h"
 
 namespace mt {
 
@@ -55,8 +56,9 @@ void GameOver::Start() {
 }
 
 void GameOver::Update() {
-    // The back key leaves for the map, as the map button of either screen does.
-    if (!loading && Input::GetKeyDown(Key::Back)) {
+    // The back key leaves for the map, as the map button of either screen does; over a panel
+    // on top (the achievements) it closes that panel only.
+    if (!loading && Input::GetKeyDown(Key::Back) && !ui::ModalPanelShown()) {
         Exit();
         return;
     }

@@ -2,13 +2,17 @@
 // points, through the input module, the UI's hit testing and its focus.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "MenuWorld.h"
 #include "core/Constants.h"
+#include "cloud/SaveGameData.h"
 #include "core/Messages.h"
 #include "kit/PlayerInput.h"
+#include "platform/savedgames/LocalSavedGames.h"
+#include "platform/services/Files.h"
 #include "platform/services/SettingsArrays.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiModule.h"
@@ -229,6 +233,66 @@ TEST(MenuInputTest, TheGamepadAloneOpensTheSettingsAndClosesThem) {
     world.WaitForDialogs();
     EXPECT_FALSE(world.Shown("MenuCanvas/Quit"));
     EXPECT_EQ(world.Focused(), "ConfigButton");
+}
+
+// The desktop's own cloud save list, over the menu's waiting box: a player picks a save or leaves
+// the list with the pointer, the keys or the gamepad.
+TEST(MenuInputTest, TheCloudSaveListAnswersThePointerTheKeysAndTheGamepad) {
+    const std::string list = savedgames_ui::kSelectionRoot;
+    struct Case {
+        const char* name;
+        std::function<void(MenuPlayer&)> act;
+        bool loads;
+    } cases[] = {
+        {"tap on the save", [&](MenuPlayer& w) { w.input.Press(list + "/Panel/Save Save_1"); }, true},
+        {"Enter", [](MenuPlayer& w) { w.input.Key(Key::Enter); }, true},
+        {"pad A", [](MenuPlayer& w) { w.input.Pad(PadButton::A); }, true},
+        {"tap on OK", [&](MenuPlayer& w) { w.input.Press(list + "/Panel/Close"); }, false},
+        {"back", [](MenuPlayer& w) { w.input.Key(Key::Back); }, false},
+        {"pad B", [](MenuPlayer& w) { w.input.Pad(PadButton::B); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuPlayer world;
+        const std::string path = Files::PersistentDataPath() + "/menu_load_list.db";
+        std::filesystem::remove(path);
+        auto local = std::make_shared<LocalSavedGames>(path);
+        world.engine().SetService<ISavedGamesService>(local);
+        SetBool(*world.store, "gplay_connected", true);
+        world.OpenMainMenu();
+        world.Step();   // signed in
+        ASSERT_TRUE(world.gm->GPActivated);
+        world.gm->internet = true;
+        // One save in the list: level 7 reached.
+        SaveGameData record(std::vector<std::int32_t>(50, 0), std::vector<std::int32_t>(50, -1),
+                            std::vector<std::int32_t>(50, 0), 50, 7, 7);
+        local->OpenWithAutomaticConflictResolution(
+            "Save_1", DataSource::ReadCacheOrNetwork, ConflictResolutionStrategy::UseLongestPlaytime,
+            [&](SavedGameRequestStatus, const SavedGameMetadata& m) {
+                local->CommitUpdate(m, SavedGameMetadataUpdate::Builder().WithUpdatedDescription("Level 7").Build(),
+                                    SaveGameData::ToByteArray(record), [](SavedGameRequestStatus, const SavedGameMetadata&) {});
+            });
+        world.Step(2);
+        ASSERT_EQ(local->ListSaves().size(), 1u);
+
+        OpenSettings(world);
+        TabToAndPress(world, "GPlayLoadButton");
+        world.Step(2);
+        ASSERT_TRUE(world.Shown(list.c_str()));
+        EXPECT_EQ(world.Focused(), "Save Save_1") << "the list takes the focus";
+        c.act(world);
+        world.Step(3);
+        EXPECT_FALSE(world.Shown(list.c_str()));
+        if (c.loads) {
+            EXPECT_EQ(world.gm->gameLoadStatus, GameManager::GameLoadStatus::Success);
+            EXPECT_EQ(world.gm->maxUnlockedLevel, 7);
+        } else {
+            world.WaitForDialogs();
+            EXPECT_FALSE(world.Shown("MenuCanvas/MessagePanel")) << "the waiting box closes with the list";
+            EXPECT_TRUE(world.Shown("MenuCanvas/MapButton"));
+            EXPECT_NE(world.gm->maxUnlockedLevel, 7);
+        }
+    }
 }
 
 }  // namespace

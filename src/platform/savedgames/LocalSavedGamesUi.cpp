@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -51,11 +52,20 @@ Button& MakeButton(GameObject& parent, const std::string& name, const std::strin
     return b;
 }
 
-// A full-screen layer above the game's own canvases, with a centred panel.
+// The screen's OK: the back key presses it too.
+Button& CloseButton(GameObject& panel) {
+    Button& close = MakeButton(panel, "Close", "OK", {0.5f, 0.0f}, {0, 70}, {300, 90}, kRow);
+    close.gameObject().AddComponent<KeyShortcut>().key = Key::Back;
+    return close;
+}
+
+// A full-screen layer above the game's own canvases, with a centred panel. It is modal: the
+// pointer and the keyboard focus stay in it, whatever dialog of the game lies under it.
 GameObject& Screen(const char* rootName, const std::string& title, GameObject*& panel) {
     GameObject& root = GameObject::Create(rootName);
     Canvas& canvas = root.AddComponent<Canvas>();
     canvas.sortingOrder = 1000;
+    root.AddComponent<Modal>();
     GameObject& shade = GameObject::Create("Shade", &root.transform());
     shade.AddComponent<RectTransform>().Stretch();
     shade.AddComponent<Image>().color = kShade;   // takes the taps meant for the game below
@@ -119,7 +129,7 @@ void ShowSelection(const std::string& title, const std::vector<LocalSavedGames::
         Place(none, {0.5f, 0.5f}, {0, 0}, {1000, 80});
         Caption(none, "-", 40, TextAnchor::MiddleCenter);
     }
-    Button& close = MakeButton(*panel, "Close", "OK", {0.5f, 0.0f}, {0, 70}, {300, 90}, kRow);
+    Button& close = CloseButton(*panel);
     close.onClick.AddListener([finish, onClosed] {
         if (finish() && onClosed) onClosed();
     });
@@ -140,7 +150,8 @@ void ShowAchievements(const std::vector<LocalSavedGames::StoredAchievement>& ach
     Text& text = Caption(body, unlocked ? list : std::string("-"), 26, TextAnchor::UpperCenter);
     text.verticalOverflow = VerticalWrapMode::Truncate;
     Handle<GameObject> rootHandle(&root);
-    Button& close = MakeButton(*panel, "Close", "OK", {0.5f, 0.0f}, {0, 70}, {300, 90}, kRow);
+    Button& close = CloseButton(*panel);
+    close.mainAction = true;
     close.onClick.AddListener([rootHandle] {
         if (rootHandle) Destroy(rootHandle.get());
     });

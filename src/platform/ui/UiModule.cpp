@@ -18,6 +18,12 @@ bool PointerTakenByUi() {
     return ui && ui->pointerTaken();
 }
 
+bool ModalPanelShown() {
+    if (!Engine::HasCurrent()) return false;
+    const UiModule* ui = Engine::Current().FindModule<UiModule>();
+    return ui && ui->HasModal();
+}
+
 void UiModule::Register(Canvas& canvas) {
     Unregister(canvas);
     canvases_.emplace_back(&canvas);

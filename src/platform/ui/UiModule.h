@@ -20,6 +20,8 @@ class UiMesh;
 
 // The current engine's UiModule::pointerTaken(), false without a UI.
 bool PointerTakenByUi();
+// Whether a modal panel is shown in the current engine: a screen's own keys (back) wait for it.
+bool ModalPanelShown();
 
 // Runs the UI each frame: at the start of the frame it turns the pointer and the touches into
 // pointer events for the widgets, and in the Render phase it submits every canvas's triangles
@@ -57,6 +59,8 @@ public:
     // Whether the latest press went to a widget or was stopped by a modal panel: the world
     // under the UI (map markers, a tap to start) must not take it too.
     bool pointerTaken() const { return pointerTaken_; }
+    // Whether a Modal panel is shown now.
+    bool HasModal() const;
 
     Selectable* focused() const { return focus_.get(); }
     bool focusVisible() const { return focusVisible_; }
@@ -95,7 +99,6 @@ private:
     void ProcessPointer(int id, glm::vec2 position, bool down, bool held, bool up);
     void ProcessPointers();
     void Focus(Selectable* s);
-    bool HasModal() const;
     void UpdateHover();
     void Navigate();
     std::vector<Widget> Focusable(const Collection& c) const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "screens/GameOverSceneUi.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
+#include "platform/savedgames/LocalSavedGames.h"
+#include "platform/services/Files.h"
 #include "platform/services/SettingsArrays.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -231,6 +235,30 @@ TEST(GameOverTest, ADefeatShowsTheFailurePanelAndRecordsNothing) {
     world.over->ReloadLevel();
     world.StepUntil([&] { return world.engine().currentSceneName() == "Level"; }, 10);
     EXPECT_EQ(world.gm->currLevel, 9);
+}
+
+TEST(GameOverTest, TheBackKeyClosesTheAchievementsBeforeItLeavesForTheMap) {
+    OverWorld world(7, 90, 60, Constants::RESULT_VICTORY, true);
+    world.RunCount(5.0f);
+    const std::string path = Files::PersistentDataPath() + "/game_over_achievements.db";
+    std::filesystem::remove(path);
+    auto local = std::make_shared<LocalSavedGames>(path);
+    local->InitializeInstance(PlayGamesClientConfiguration::Builder().EnableSavedGames().Build());
+    local->Authenticate([](bool) {});
+    world.engine().SetService<ISavedGamesService>(local);
+    world.Step();
+    ASSERT_TRUE(local->IsAuthenticated());
+
+    kit::PlayerInput input(world);
+    input.Press("GameOverCanvas/VictoryScreen/AchievementsButton");
+    ASSERT_TRUE(GameObject::Find(savedgames_ui::kAchievementsRoot));
+    input.Key(Key::Back);
+    EXPECT_FALSE(GameObject::Find(savedgames_ui::kAchievementsRoot));
+    EXPECT_FALSE(world.over->loading) << "the first back only closed the achievements";
+    input.Key(Key::Back);
+    EXPECT_TRUE(world.over->loading);
+    ASSERT_TRUE(world.over->async);
+    EXPECT_EQ(world.over->async->sceneName(), "Map");
 }
 
 }  // namespace
