@@ -18,7 +18,10 @@ std::shared_ptr<const ModelAsset> PackagedModel(std::string_view name) {
 
 std::shared_ptr<const AudioClip> PackagedAudio(const std::string& relativePath) {
     const std::optional<std::string> path = Files::PackagedPath(relativePath);
-    return path ? AudioClip::Load(*path) : nullptr;
+    if (!path) return nullptr;
+    // Music is decoded while it plays: a whole track would be ten MB of samples, twice over
+    // with the audio device's copy.
+    return relativePath.starts_with("music/") ? AudioClip::LoadStreamed(*path) : AudioClip::Load(*path);
 }
 
 std::shared_ptr<const AudioClip> PackagedSound(std::string_view name) {

@@ -17,7 +17,7 @@ class Scene;
 
 // The model "models/<name>.glb".
 std::shared_ptr<const ModelAsset> PackagedModel(std::string_view name);
-// The sound at `relativePath` below the packaged data ("music/menu.ogg").
+// The sound at `relativePath` below the packaged data ("music/menu.ogg"); music is streamed.
 std::shared_ptr<const AudioClip> PackagedAudio(const std::string& relativePath);
 // The sound "sounds/<name>.ogg".
 std::shared_ptr<const AudioClip> PackagedSound(std::string_view name);

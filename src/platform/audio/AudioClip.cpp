@@ -1,6 +1,6 @@
 #include "AudioClip.h"
 
-#include <vorbis/vorbisfile.h>
+#include "OggFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,16 +22,13 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+using MemoryReader = OggFile::MemoryReader;
+
 void Fail(const std::string& name, const std::string& why) {
     Log::Error("Audio clip \"" + name + "\" could not be read: " + why);
 }
 
 // ---- Ogg Vorbis through libvorbisfile, from memory ------------------------------------------
-
-struct MemoryReader {
-    std::span<const std::uint8_t> bytes;
-    std::size_t pos = 0;
-};
 
 std::size_t ReadMem(void* dst, std::size_t size, std::size_t count, void* src) {
     auto* r = static_cast<MemoryReader*>(src);
@@ -53,24 +50,96 @@ int SeekMem(void* src, ogg_int64_t offset, int whence) {
 
 long TellMem(void* src) { return long(static_cast<MemoryReader*>(src)->pos); }
 
+bool Supported(const std::string& name, int channels, int rate) {
+    if (channels >= 1 && channels <= 2 && rate >= 1000 && rate <= 192000) return true;
+    Fail(name, "unsupported stream (" + std::to_string(channels) + " channels, " + std::to_string(rate) + " Hz)");
+    return false;
+}
+
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Fail(BaseName(path), "no file at " + path);
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+std::string ClipName(const std::string& path) {
+    std::string name = BaseName(path);
+    auto dot = name.find_last_of('.');
+    if (dot != std::string::npos) name.resize(dot);
+    return name;
+}
+
 }  // namespace
 
+OggFile::OggFile(std::span<const std::uint8_t> bytes) : reader{bytes, 0} {
+    ov_callbacks cb{ReadMem, SeekMem, nullptr, TellMem};
+    open = ov_open_callbacks(&reader, &vf, nullptr, 0, cb) == 0;
+}
+
+OggFile::~OggFile() {
+    if (open) ov_clear(&vf);
+}
+
+std::pair<int, int> OggFile::Format() {
+    vorbis_info* info = ov_info(&vf, -1);
+    return {info ? info->channels : 0, info ? int(info->rate) : 0};
+}
+
 AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<std::int16_t> pcm)
-    : name_(std::move(name)), channels_(channels), frequency_(frequency), pcm_(std::move(pcm)) {}
+    : name_(std::move(name)), channels_(channels), frequency_(frequency), pcm_(std::move(pcm)),
+      frames_(channels > 0 ? pcm_.size() / std::size_t(channels) : 0) {}
+
+AudioClip::AudioClip(std::string name, int channels, int frequency, std::size_t frames,
+                     std::shared_ptr<const std::vector<std::uint8_t>> encoded)
+    : name_(std::move(name)), channels_(channels), frequency_(frequency), frames_(frames),
+      encoded_(std::move(encoded)) {}
 
 AudioClip::~AudioClip() = default;
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Fail(BaseName(path), "no file at " + path);
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFile(path, bytes)) return nullptr;
+    return FromMemory(ClipName(path), bytes);
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadStreamed(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFile(path, bytes)) return nullptr;
+    return StreamOgg(ClipName(path), std::move(bytes));
+}
+
+std::shared_ptr<AudioClip> AudioClip::StreamOgg(std::string name, std::vector<std::uint8_t> bytes) {
+    auto encoded = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    OggFile file(*encoded);
+    if (!file.open) {
+        Fail(name, "not an Ogg Vorbis stream");
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string name = BaseName(path);
-    auto dot = name.find_last_of('.');
-    if (dot != std::string::npos) name.resize(dot);
-    return FromMemory(std::move(name), bytes);
+    auto [channels, rate] = file.Format();
+    if (!Supported(name, channels, rate)) return nullptr;
+    // The length is in the last page; a file cut short has none and is decoded once to count.
+    ogg_int64_t total = ov_pcm_total(&file.vf, -1);
+    std::size_t frames = 0;
+    if (total >= 0) {
+        frames = std::size_t(total);
+    } else {
+        char buf[8192];
+        int section = 0;
+        for (long n; (n = ov_read(&file.vf, buf, sizeof buf, 0, 2, 1, &section)) != 0;) {
+            if (n == OV_HOLE) continue;
+            if (n < 0) break;
+            frames += std::size_t(n) / (2 * std::size_t(channels));
+        }
+    }
+    if (frames > kMaxFrames) {
+        Fail(name, "longer than 20 minutes");
+        return nullptr;
+    }
+    return std::make_shared<AudioClip>(std::move(name), channels, rate, frames, std::move(encoded));
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, std::span<const std::uint8_t> bytes) {
@@ -81,21 +150,14 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, std::span<con
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromOgg(std::string name, std::span<const std::uint8_t> bytes) {
-    MemoryReader reader{bytes, 0};
-    OggVorbis_File vf;
-    ov_callbacks cb{ReadMem, SeekMem, nullptr, TellMem};
-    if (ov_open_callbacks(&reader, &vf, nullptr, 0, cb) != 0) {
+    OggFile file(bytes);
+    if (!file.open) {
         Fail(name, "not an Ogg Vorbis stream");
         return nullptr;
     }
-    vorbis_info* info = ov_info(&vf, -1);
-    int channels = info ? info->channels : 0;
-    int rate = info ? int(info->rate) : 0;
-    if (channels < 1 || channels > 2 || rate < 1000 || rate > 192000) {
-        ov_clear(&vf);
-        Fail(name, "unsupported stream (" + std::to_string(channels) + " channels, " + std::to_string(rate) + " Hz)");
-        return nullptr;
-    }
+    auto [channels, rate] = file.Format();
+    if (!Supported(name, channels, rate)) return nullptr;
+    OggVorbis_File& vf = file.vf;
     std::vector<std::int16_t> pcm;
     ogg_int64_t total = ov_pcm_total(&vf, -1);
     if (total > 0 && std::size_t(total) <= kMaxFrames) pcm.reserve(std::size_t(total) * std::size_t(channels));
@@ -118,7 +180,6 @@ std::shared_ptr<AudioClip> AudioClip::FromOgg(std::string name, std::span<const 
             break;
         }
     }
-    ov_clear(&vf);
     if (damaged) Log::Warning("Audio clip \"" + name + "\" is damaged; playing the part that decodes");
     pcm.resize(pcm.size() - pcm.size() % std::size_t(channels));
     return std::make_shared<AudioClip>(std::move(name), channels, rate, std::move(pcm));

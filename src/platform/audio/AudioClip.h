@@ -10,9 +10,13 @@ namespace mt {
 struct AlBuffer;
 
 // Decoded sound: 16-bit PCM, mono or stereo, interleaved. Shared by the sources that play it.
+// A streamed clip (music) keeps its Ogg Vorbis file instead and is decoded piece by piece while
+// it plays (AudioStream): a few hundred kB instead of ten MB of samples a track.
 class AudioClip {
 public:
     AudioClip(std::string name, int channels, int frequency, std::vector<std::int16_t> pcm);
+    AudioClip(std::string name, int channels, int frequency, std::size_t frames,
+              std::shared_ptr<const std::vector<std::uint8_t>> encoded);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -23,6 +27,9 @@ public:
     static std::shared_ptr<AudioClip> FromMemory(std::string name, std::span<const std::uint8_t> bytes);
     static std::shared_ptr<AudioClip> FromOgg(std::string name, std::span<const std::uint8_t> bytes);
     static std::shared_ptr<AudioClip> FromWav(std::string name, std::span<const std::uint8_t> bytes);
+    // Streamed: the file is checked and kept encoded; only Ogg Vorbis streams.
+    static std::shared_ptr<AudioClip> LoadStreamed(const std::string& path);
+    static std::shared_ptr<AudioClip> StreamOgg(std::string name, std::vector<std::uint8_t> bytes);
     // Generated sound: interleaved samples in -1..1 (clamped).
     static std::shared_ptr<AudioClip> Create(std::string name, std::span<const float> samples, int channels,
                                              int frequency);
@@ -30,9 +37,11 @@ public:
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
-    std::size_t samples() const { return channels_ > 0 ? pcm_.size() / std::size_t(channels_) : 0; }   // frames
+    std::size_t samples() const { return frames_; }   // frames
     float length() const { return frequency_ > 0 ? float(samples()) / float(frequency_) : 0.0f; }
-    const std::vector<std::int16_t>& pcm() const { return pcm_; }
+    const std::vector<std::int16_t>& pcm() const { return pcm_; }   // empty when streamed
+    bool streamed() const { return encoded_ != nullptr; }
+    const std::shared_ptr<const std::vector<std::uint8_t>>& encoded() const { return encoded_; }
 
 private:
     friend class AudioWorld;
@@ -40,6 +49,8 @@ private:
     int channels_;
     int frequency_;
     std::vector<std::int16_t> pcm_;
+    std::size_t frames_;
+    std::shared_ptr<const std::vector<std::uint8_t>> encoded_;
     mutable std::shared_ptr<AlBuffer> buffer_;   // uploaded on first play, per audio device
 };
 

@@ -5,12 +5,15 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <deque>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
 #include "AudioClip.h"
+#include "AudioStream.h"
 #include "platform/engine/Engine.h"
 #include "AudioSource.h"
 #include "platform/engine/Log.h"
@@ -41,6 +44,23 @@ struct AudioWorld::Device {
     std::vector<std::weak_ptr<AlBuffer>> buffers;
 };
 
+namespace {
+// A streamed voice keeps this many buffers of this many frames queued: 1.1 s at 44.1 kHz, enough
+// for a long hitch, and every chunk the loopback mixes is refilled before it.
+constexpr std::size_t kFeedBuffers = 6;
+constexpr std::size_t kFeedFrames = 8192;
+}  // namespace
+
+struct AudioWorld::Feed {
+    explicit Feed(std::shared_ptr<const AudioClip> clip) : stream(std::move(clip)) {}
+    AudioStream stream;
+    std::array<ALuint, kFeedBuffers> buffers{};
+    std::vector<ALuint> spare;          // not queued: the stream had nothing for them
+    std::deque<std::size_t> queued;     // frames in each queued buffer, oldest first
+    std::uint64_t played = 0;           // frames in the buffers already played and taken back
+    std::vector<std::int16_t> scratch;
+};
+
 struct AudioWorld::Voice {
     bool inUse = false;
     ALuint source = 0;
@@ -53,6 +73,7 @@ struct AudioWorld::Voice {
     double elapsed = 0.0;   // None backend: clip seconds played
     float gain = -1.0f, pitch = -1.0f;
     int looping = -1;
+    std::unique_ptr<Feed> feed;   // streamed clips only
 };
 
 namespace {
@@ -177,6 +198,7 @@ void AudioWorld::Close() {
             if (v.source) {
                 alSourceStop(v.source);
                 alSourcei(v.source, AL_BUFFER, 0);
+                EndFeed(v);
                 alDeleteSources(1, &v.source);
             }
         for (auto& w : device_->buffers)
@@ -262,15 +284,16 @@ int AudioWorld::StartVoice(AudioSource& owner, std::shared_ptr<const AudioClip> 
     v.gain = v.pitch = -1.0f;
     v.looping = -1;
     if (MakeCurrent() && v.source) {
-        ALuint buffer = BufferFor(*v.clip);
         alSourceStop(v.source);
-        alSourcei(v.source, AL_BUFFER, ALint(buffer));
+        alSourcei(v.source, AL_BUFFER, 0);
+        if (!v.clip->streamed()) alSourcei(v.source, AL_BUFFER, ALint(BufferFor(*v.clip)));
         // Non-positional: at the listener, no distance attenuation.
         alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
         alSource3f(v.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
         alSourcef(v.source, AL_ROLLOFF_FACTOR, 0.0f);
         if (device_->directChannels) alSourcei(v.source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
         ApplySettings(v);
+        if (v.clip->streamed()) StartFeed(v);   // after the settings: the first buffers must know if it loops
         alSourcePlay(v.source);
     } else {
         ApplySettings(v);
@@ -295,7 +318,8 @@ void AudioWorld::ApplySettings(Voice& v) {
     }
     if (looping != v.looping) {
         v.looping = looping;
-        if (al) alSourcei(v.source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+        // A streamed clip loops in its decoder; the queue itself never repeats.
+        if (al) alSourcei(v.source, AL_LOOPING, looping && !v.clip->streamed() ? AL_TRUE : AL_FALSE);
     }
 }
 
@@ -304,7 +328,13 @@ bool AudioWorld::Finished(const Voice& v) const {
     if (v.source && device_) {
         ALint state = AL_STOPPED;
         alGetSourcei(v.source, AL_SOURCE_STATE, &state);
-        return state == AL_STOPPED || state == AL_INITIAL;
+        bool stopped = state == AL_STOPPED || state == AL_INITIAL;
+        if (!v.feed || !stopped) return stopped;
+        // A stream that ran dry before its end (a long hitch) is started again by Refill.
+        ALint queued = 0, processed = 0;
+        alGetSourcei(v.source, AL_BUFFERS_QUEUED, &queued);
+        alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
+        return v.feed->stream.ended() && queued == processed;
     }
     return !v.paused && v.looping != 1 && v.elapsed >= double(v.clip->length());
 }
@@ -314,6 +344,7 @@ void AudioWorld::Release(std::size_t i) {
     if (v.source && MakeCurrent()) {
         alSourceStop(v.source);
         alSourcei(v.source, AL_BUFFER, 0);
+        EndFeed(v);
     }
     if (v.owner && !v.oneShot && v.owner->voice_ == int(i)) v.owner->voice_ = -1;
     v.inUse = false;
@@ -357,6 +388,13 @@ float AudioWorld::VoiceTime(int voice, std::uint32_t serial) const {
     const Voice& v = voices_[std::size_t(voice)];
     if (!v.inUse || v.serial != serial) return 0.0f;
     if (v.source && MakeCurrent()) {
+        if (v.feed) {
+            ALint offset = 0;
+            alGetSourcei(v.source, AL_SAMPLE_OFFSET, &offset);
+            std::uint64_t frame = v.feed->played + std::uint64_t(std::max(offset, 0));
+            if (v.clip->samples() > 0) frame %= v.clip->samples();
+            return float(double(frame) / v.clip->frequency());
+        }
         ALfloat t = 0.0f;
         alGetSourcef(v.source, AL_SEC_OFFSET, &t);
         return t;
@@ -377,6 +415,7 @@ void AudioWorld::Render() {
     for (auto& v : voices_)
         if (v.inUse && v.owner) ApplySettings(v);
     double dt = Time::unscaledDeltaTime();
+    if (backend_ == AudioBackend::Device && MakeCurrent()) FeedStreams();
     if (backend_ == AudioBackend::Loopback) {
         Mix(dt);
     } else if (backend_ == AudioBackend::None) {
@@ -400,10 +439,65 @@ void AudioWorld::Mix(double seconds) {
     scratch_.resize(kMixChunk * 2);
     while (frames > 0) {
         std::size_t n = std::min(frames, kMixChunk);
+        FeedStreams();
         device_->render(device_->device, scratch_.data(), ALCsizei(n));
         if (capturing_) capture_.insert(capture_.end(), scratch_.begin(), scratch_.begin() + std::ptrdiff_t(n * 2));
         frames -= n;
     }
+}
+
+// ---- streamed clips -------------------------------------------------------------------------
+
+void AudioWorld::StartFeed(Voice& v) {
+    v.feed = std::make_unique<Feed>(v.clip);
+    Feed& f = *v.feed;
+    alGenBuffers(ALsizei(kFeedBuffers), f.buffers.data());
+    if (alGetError() != AL_NO_ERROR) {
+        Log::Error("Audio clip \"" + v.clip->name() + "\" could not be streamed");
+        f.buffers.fill(0);
+        v.feed.reset();
+        return;
+    }
+    f.spare.assign(f.buffers.rbegin(), f.buffers.rend());
+    f.scratch.resize(kFeedFrames * std::size_t(v.clip->channels()));
+    Refill(v, false);
+}
+
+void AudioWorld::Refill(Voice& v, bool restart) {
+    Feed& f = *v.feed;
+    ALint processed = 0;
+    alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
+    for (; processed > 0 && !f.queued.empty(); --processed) {
+        ALuint id = 0;
+        alSourceUnqueueBuffers(v.source, 1, &id);
+        f.played += f.queued.front();
+        f.queued.pop_front();
+        f.spare.push_back(id);
+    }
+    const ALenum format = v.clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    while (!f.spare.empty()) {
+        std::size_t n = f.stream.Read(f.scratch, v.looping == 1);
+        if (n == 0) break;
+        ALuint id = f.spare.back();
+        f.spare.pop_back();
+        alBufferData(id, format, f.scratch.data(), ALsizei(n * sizeof(std::int16_t)), v.clip->frequency());
+        alSourceQueueBuffers(v.source, 1, &id);
+        f.queued.push_back(n / std::size_t(v.clip->channels()));
+    }
+    ALint state = AL_STOPPED;
+    alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    if (restart && state == AL_STOPPED && !v.paused && !f.queued.empty()) alSourcePlay(v.source);
+}
+
+void AudioWorld::FeedStreams() {
+    for (auto& v : voices_)
+        if (v.inUse && v.feed && !v.paused) Refill(v, true);
+}
+
+void AudioWorld::EndFeed(Voice& v) {
+    if (!v.feed) return;
+    alDeleteBuffers(ALsizei(kFeedBuffers), v.feed->buffers.data());
+    v.feed.reset();
 }
 
 void AudioWorld::StartCapture() {

@@ -54,6 +54,7 @@ private:
     friend class AudioSource;
     struct Voice;
     struct Device;
+    struct Feed;
 
     // Voice management for AudioSource.
     int StartVoice(AudioSource& owner, std::shared_ptr<const AudioClip> clip, bool oneShot, float volumeScale);
@@ -71,6 +72,11 @@ private:
     unsigned BufferFor(const AudioClip& clip);
     void ApplySettings(Voice& v);
     bool Finished(const Voice& v) const;
+    // Streamed clips: decoded a few buffers ahead of what plays.
+    void StartFeed(Voice& v);
+    void FeedStreams();
+    void Refill(Voice& v, bool restart);   // restart: play again a stream that ran dry
+    void EndFeed(Voice& v);
     void Release(std::size_t i);
 
     AudioBackend backend_ = AudioBackend::None;

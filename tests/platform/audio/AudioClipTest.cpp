@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "AudioTestUtil.h"
 #include "kit/HeadlessWorld.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioStream.h"
 
 namespace mt {
 namespace {
@@ -71,6 +73,66 @@ TEST(AudioClip, LoadsFromAFileByContent) {
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name(), "clip_test_tone");
     EXPECT_EQ(clip->channels(), 2);
+}
+
+// Read in pieces of every awkward size, a streamed clip gives exactly the samples the whole
+// decode gives, and a looping read goes on from the first sample again.
+TEST(AudioClip, StreamedClipReadsInPiecesLikeTheWholeDecode) {
+    auto ogg = test::Ogg(test::Sine(330.0f, 0.4f, 0.4f, 44100, 2), 2, 44100);
+    auto whole = AudioClip::FromMemory("tone", ogg);
+    auto streamed = AudioClip::StreamOgg("tone", ogg);
+    ASSERT_TRUE(whole && streamed);
+    EXPECT_TRUE(streamed->streamed());
+    EXPECT_TRUE(streamed->pcm().empty());
+    EXPECT_EQ(streamed->channels(), 2);
+    EXPECT_EQ(streamed->frequency(), 44100);
+    EXPECT_EQ(streamed->samples(), whole->samples());
+    const std::vector<std::int16_t>& expected = whole->pcm();
+    for (std::size_t piece : {2u, 7u, 1000u, 8192u * 2u, 200000u}) {
+        AudioStream stream(streamed);
+        std::vector<std::int16_t> got, buf(piece);
+        for (std::size_t n; (n = stream.Read(buf, false)) > 0;) {
+            EXPECT_EQ(n % 2, 0u) << "whole frames only";
+            got.insert(got.end(), buf.begin(), buf.begin() + std::ptrdiff_t(n));
+        }
+        EXPECT_TRUE(stream.ended());
+        EXPECT_EQ(got, expected) << "pieces of " << piece;
+        // Told to loop after the end, it starts over.
+        ASSERT_EQ(stream.Read(buf, true), buf.size() - buf.size() % 2);
+        std::size_t n = std::min(buf.size() - buf.size() % 2, expected.size());
+        EXPECT_TRUE(std::equal(buf.begin(), buf.begin() + std::ptrdiff_t(n), expected.begin())) << piece;
+    }
+    AudioStream looping(streamed);
+    std::vector<std::int16_t> twice(expected.size() * 2 + 10);
+    ASSERT_EQ(looping.Read(twice, true), twice.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), twice.begin() + std::ptrdiff_t(expected.size())))
+        << "the second time round is the same";
+    EXPECT_FALSE(looping.ended());
+}
+
+TEST(AudioClip, StreamedFilesAreCheckedWhenLoaded) {
+    kit::HeadlessWorld world;
+    auto ogg = test::Ogg(test::Sine(440.0f, 0.3f, 0.5f, 22050, 1), 1, 22050);
+    std::vector<std::uint8_t> noise(ogg.begin(), ogg.begin() + 30);
+    EXPECT_EQ(AudioClip::StreamOgg("b", noise), nullptr);
+    EXPECT_EQ(AudioClip::StreamOgg("w", test::Wav(test::Sine(440.0f, 0.1f, 0.5f, 22050, 1), 1, 22050, 16)), nullptr);
+    EXPECT_EQ(AudioClip::LoadStreamed("/nonexistent/m.ogg"), nullptr);
+    EXPECT_EQ(world.log().texts(LogLevel::Error).size(), 3u);
+    EXPECT_TRUE(world.log().Contains(LogLevel::Error, "Audio clip \"w\" could not be read: not an Ogg Vorbis stream"));
+
+    // A file cut short (past its headers) streams what it has: its length is what decodes.
+    auto longer = test::Ogg(test::Sine(440.0f, 8.0f, 0.5f, 22050, 1), 1, 22050);
+    std::vector<std::uint8_t> cut(longer.begin(), longer.begin() + std::ptrdiff_t(longer.size() * 3 / 4));
+    auto clip = AudioClip::StreamOgg("cut", cut);
+    ASSERT_TRUE(clip);
+    auto decoded = AudioClip::FromMemory("cut", cut);
+    ASSERT_TRUE(decoded);
+    EXPECT_GT(clip->length(), 2.0f);
+    EXPECT_LT(clip->length(), 7.5f);
+    EXPECT_EQ(clip->samples(), decoded->samples());
+    AudioStream stream(clip);
+    std::vector<std::int16_t> buf(22050 * 8);
+    EXPECT_EQ(stream.Read(buf, false), decoded->pcm().size());
 }
 
 TEST(AudioClip, GeneratedSamplesAreClamped) {

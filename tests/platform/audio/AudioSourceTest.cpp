@@ -8,12 +8,23 @@
 namespace mt {
 namespace {
 
-class AudioSourceTest : public ::testing::TestWithParam<AudioBackend> {
+// Every case runs with a decoded clip and with a streamed one (music), on each backend.
+struct Playback {
+    AudioBackend backend;
+    bool streamed;
+};
+
+std::string PlaybackName(const ::testing::TestParamInfo<Playback>& info) {
+    return std::string(info.param.backend == AudioBackend::Loopback ? "Loopback" : "None") +
+           (info.param.streamed ? "Streamed" : "Decoded");
+}
+
+class AudioSourceTest : public ::testing::TestWithParam<Playback> {
 protected:
     void SetUp() override {
         audio = &world.engine().Module<AudioWorld>();
-        audio->Open(GetParam());
-        ASSERT_EQ(audio->backend(), GetParam());
+        audio->Open(GetParam().backend);
+        ASSERT_EQ(audio->backend(), GetParam().backend);
         mixer = AudioMixer::CreateDefault();
     }
     AudioSource& MakeSource(std::shared_ptr<const AudioClip> clip, const char* group = "Effects") {
@@ -26,7 +37,9 @@ protected:
         return *source;
     }
     static std::shared_ptr<AudioClip> Tone(float seconds, int channels = 1, float hz = 440.0f, float amp = 0.5f) {
-        return AudioClip::Create("tone", test::Sine(hz, seconds, amp, 44100, channels), channels, 44100);
+        auto samples = test::Sine(hz, seconds, amp, 44100, channels);
+        if (GetParam().streamed) return AudioClip::StreamOgg("tone", test::Ogg(samples, channels, 44100));
+        return AudioClip::Create("tone", samples, channels, 44100);
     }
 
     kit::HeadlessWorld world{0.02f};
@@ -108,8 +121,10 @@ TEST_P(AudioSourceTest, OneShotsOverlapAndTheOldestGivesWayWhenFull) {
     EXPECT_EQ(audio->playingVoices(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, AudioSourceTest, ::testing::Values(AudioBackend::Loopback, AudioBackend::None),
-                         [](const auto& info) { return info.param == AudioBackend::Loopback ? "Loopback" : "None"; });
+INSTANTIATE_TEST_SUITE_P(Backends, AudioSourceTest,
+                         ::testing::Values(Playback{AudioBackend::Loopback, false}, Playback{AudioBackend::None, false},
+                                           Playback{AudioBackend::Loopback, true}, Playback{AudioBackend::None, true}),
+                         PlaybackName);
 
 // What the loopback device mixed: level and pitch.
 class AudioMixTest : public AudioSourceTest {};
@@ -155,7 +170,35 @@ TEST_P(AudioMixTest, MonoClipAndMutedGroups) {
     EXPECT_NEAR(half.rms / loud.rms, 0.501, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Loopback, AudioMixTest, ::testing::Values(AudioBackend::Loopback));
+// A looping clip longer than what a stream keeps queued, so its buffers are refilled many times
+// and it wraps round twice: the mix keeps its level in every window, with no gap.
+TEST_P(AudioMixTest, LoopingMusicKeepsPlayingAtItsVolumeAcrossRefillsAndTheLoop) {
+    AudioSource& s = MakeSource(Tone(1.5f, 2, 440.0f, 0.5f), "Music");
+    s.loop = true;
+    mixer->SetFloat("musicVol", -6.0f);
+    audio->StartCapture();
+    s.Play();
+    world.StepSeconds(3.4f);
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_NEAR(s.time(), 0.4f, 0.05f) << "time goes round with the loop";
+    world.StepFrame(2.0f);   // a long hitch: the whole stretch is mixed at once
+    auto mixed = audio->TakeCapture();
+    ASSERT_GT(mixed.size(), 2u * 44100u * 5u);
+    const std::size_t window = 2048;
+    std::size_t quiet = 0, windows = 0;
+    for (std::size_t at = 1024; (at + window) * 2 <= mixed.size(); at += window, ++windows) {
+        std::vector<float> part(mixed.begin() + std::ptrdiff_t(at * 2), mixed.begin() + std::ptrdiff_t((at + window) * 2));
+        auto m = test::Analyse(part, 0, audio->sampleRate());
+        if (std::abs(m.rms - 0.5 / std::sqrt(2.0) * 0.501) > 0.02) ++quiet;
+    }
+    EXPECT_EQ(quiet, 0u) << "of " << windows << " windows";
+    auto whole = test::Analyse(mixed, 1, audio->sampleRate(), 1024);
+    EXPECT_NEAR(whole.hz, 440.0, 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loopback, AudioMixTest,
+                         ::testing::Values(Playback{AudioBackend::Loopback, false}, Playback{AudioBackend::Loopback, true}),
+                         PlaybackName);
 
 }  // namespace
 }  // namespace mt
