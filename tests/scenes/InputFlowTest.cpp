@@ -172,8 +172,15 @@ TEST_P(InputFlowTest, FromAFirstStartThroughLevelOneAndBackToTheMap) {
     EXPECT_FALSE(game.Shown("PauseCanvas/PauseMenu"));
     game.Pause();
     ASSERT_TRUE(game.Shown("PauseCanvas/PauseMenu"));
+    game.Move(Key::Right);
+    ASSERT_EQ(game.Focused(), "RestartButton");
     game.Back();
     EXPECT_FALSE(game.Shown("PauseCanvas/PauseMenu")) << "back closes the menu again";
+    ASSERT_TRUE(game.StepUntil([&] { return !pc->paused; }, 60));
+    game.Pause();   // opened again it starts on Continue, not where the focus was left
+    game.Step();
+    EXPECT_EQ(game.Focused(), "ContinueButton");
+    game.Back();
     ASSERT_TRUE(game.StepUntil([&] { return !pc->paused; }, 60));
 
     // The photo key (C, the gamepad's Y) takes a picture and shows it; back closes it and play

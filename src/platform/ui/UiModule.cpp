@@ -310,6 +310,9 @@ void UiModule::Navigate() {
         Selectable* back = nullptr;
         for (const Remembered& r : remembered_)
             if (r.root == root && (root || r.scope.get() == c.modal)) back = r.focus.get();
+        // Back on the screen itself every panel has closed: each one opens afresh on its main
+        // action next time (Enter on a pause menu opened again must not restart the level).
+        if (root) std::erase_if(remembered_, [](const Remembered& r) { return !r.root; });
         scope_ = c.modal;
         scopeIsRoot_ = root;
         const bool restored = back && find(back) != widgets.end();

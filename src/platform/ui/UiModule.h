@@ -39,8 +39,9 @@ bool ModalPanelShown();
 // d-pad and the left stick move it to the nearest widget in that direction (a focused slider
 // takes Left/Right as value steps), Tab and Shift+Tab go through them in reading order, and
 // Enter, Space or the gamepad's A press it. A panel starts on its `mainAction` (else on its first
-// widget) and, when it closes, the focus goes back to where it was before. The focus look (a
-// frame around the widget) shows once a key was used and hides again at the next pointer press.
+// widget) and, when it closes, the focus goes back to where it was before; a panel opened again
+// starts afresh. The focus look (a frame around the widget) shows once a key was used and hides
+// again at the next pointer press.
 class UiModule : public EngineModule {
 public:
     // After input has been read (pointer events), before the renderer draws the overlay.

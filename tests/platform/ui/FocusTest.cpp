@@ -202,6 +202,19 @@ TEST_F(FocusTest, AModalPanelTakesTheFocusBlocksThePointerAndGivesTheFocusBack) 
     EXPECT_FALSE(module().pointerTaken()) << "a press beside every widget is the world's";
 }
 
+TEST_F(FocusTest, APanelOpenedAgainStartsOnItsMainAction) {
+    ui.modal->SetActive(true);
+    world.Step();
+    Press(Key::Left);   // shows
+    Press(Key::Left);
+    ASSERT_EQ(Focused(), "Yes");
+    ui.modal->SetActive(false);
+    world.Step();
+    ui.modal->SetActive(true);
+    world.Step();
+    EXPECT_EQ(Focused(), "No") << "Enter must not press what the focus was left on the last time";
+}
+
 TEST_F(FocusTest, TheMouseOverAWidgetGivesItTheHoverLook) {
     Image* image = ui.objects["B"]->GetComponent<Image>();
     const glm::vec4 normal = image->transitionTint;
