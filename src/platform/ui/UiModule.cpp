@@ -89,6 +89,10 @@ void UiModule::Collect(Collection& out) const {
 Graphic* UiModule::Raycast(glm::vec2 screen) const {
     Collection c;
     Collect(c);
+    return RaycastIn(c, screen);
+}
+
+Graphic* UiModule::RaycastIn(const Collection& c, glm::vec2 screen) const {
     for (auto it = c.entries.rbegin(); it != c.entries.rend(); ++it) {
         if (c.modal && !it->graphic->transform().IsChildOf(c.modal->transform())) continue;
         if (it->raycastable && it->graphic->Raycast(screen, it->frame)) return it->graphic;
@@ -130,10 +134,12 @@ void UiModule::ProcessPointer(int id, glm::vec2 pos, bool down, bool held, bool 
     if (down) {
         PointerState st;
         st.pressPosition = st.lastPosition = pos;
-        GameObject* target = PointerTarget(pos);
+        Collection c;
+        Collect(c);
+        GameObject* target = ReceiverOf(RaycastIn(c, pos));
         st.target = target;
         // A press beside a modal panel is the panel's too: nothing under it may take it.
-        pointerTaken_ = (target && target->GetComponent<Selectable>()) || HasModal();
+        pointerTaken_ = (target && target->GetComponent<Selectable>()) || c.modal;
         focusVisible_ = false;
         pointers_[id] = st;
         Deliver(target, &Behaviour::OnPointerDown, {id, pos, pos, glm::vec2(0.0f)});
@@ -172,8 +178,14 @@ void UiModule::BeginFrame() {
     // after tests had the whole frame to look at it.
     Overlay2D::Clear();
     ProcessPointers();
-    UpdateHover();
-    Navigate();
+    // Pointer events may have changed the tree; hover and focus then look at it as it is now,
+    // in one walk (a changed tint is all hover changes). Render walks it again after the
+    // frame's updates, which show, hide and destroy things.
+    Collection c;
+    c.entries.reserve(lastEntries_);
+    Collect(c);
+    UpdateHover(c);
+    Navigate(c);
 }
 
 void UiModule::ProcessPointers() {
@@ -291,9 +303,7 @@ void UiModule::Press(Selectable& s) {
     Submit(s, FrameOf(s.gameObject()));
 }
 
-void UiModule::Navigate() {
-    Collection c;
-    Collect(c);
+void UiModule::Navigate(const Collection& c) {
     const std::vector<Widget> widgets = Focusable(c);
     auto find = [&](const Selectable* s) {
         return std::find_if(widgets.begin(), widgets.end(), [&](const Widget& w) { return w.selectable == s; });
@@ -374,11 +384,11 @@ void UiModule::Navigate() {
     if (best) Focus(best->selectable);
 }
 
-void UiModule::UpdateHover() {
+void UiModule::UpdateHover(const Collection& c) {
     Selectable* now = nullptr;
     // Only a mouse hovers; a finger is over something only while it presses.
     if (Input::mousePresent() && Input::touchCount() == 0)
-        if (GameObject* o = PointerTarget(Input::pointerPosition())) now = o->GetComponent<Selectable>();
+        if (GameObject* o = ReceiverOf(RaycastIn(c, Input::pointerPosition()))) now = o->GetComponent<Selectable>();
     if (now == hover_.get()) return;
     if (Selectable* old = hover_.get()) {
         old->hovered_ = false;

@@ -96,12 +96,13 @@ private:
     void Collect(Collection& out) const;
     void CollectNode(GameObject& object, const UiFrame& parentFrame, bool isRoot, float alpha, bool raycastable,
                      Collection& out) const;
+    Graphic* RaycastIn(const Collection& c, glm::vec2 screen) const;
     GameObject* ReceiverOf(const Graphic* graphic) const;
     void ProcessPointer(int id, glm::vec2 position, bool down, bool held, bool up);
     void ProcessPointers();
     void Focus(Selectable* s);
-    void UpdateHover();
-    void Navigate();
+    void UpdateHover(const Collection& c);
+    void Navigate(const Collection& c);
     std::vector<Widget> Focusable(const Collection& c) const;
     Selectable* DefaultFocus(const std::vector<Widget>& widgets) const;
     void Submit(Selectable& s, const UiFrame& frame);
