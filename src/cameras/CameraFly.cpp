@@ -1,5 +1,7 @@
 #include "cameras/CameraFly.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/glm.hpp>
 
 #include "cameras/FollowPlayer.h"
@@ -134,17 +136,27 @@ Sequence CameraFly::DisableHintSequence(float delayTime) {
 
 glm::vec3 CameraFly::TourTarget() const {
     if (!tourGoal) return glm::vec3(tourTargetX, initialPosition.y, tourTargetZ);
-    // The playing view's offset from the character, put on the goal: the flight's one-unit
-    // set-back is added back so the camera ends exactly there.
-    glm::vec3 target = tourGoal->transform().position();
-    if (player) target += initialPosition - player->transform().position();
-    target.y = initialPosition.y;
-    // The flight sets back along the forward it starts with: the playing view's, after the first leg.
+    // The playing view's offset from the character, put on the goal and stretched to the tour's
+    // height, so the goal stays where the character stands in the playing view.
+    const glm::vec3 goal = tourGoal->transform().position();
+    glm::vec3 offset = player ? initialPosition - player->transform().position() : glm::vec3(0.0f);
+    if (offset.y > 0.1f) offset *= 1.0f + (TourStart().y - initialPosition.y) / offset.y;
+    glm::vec3 target = goal + offset;
+    target.y = TourStart().y;
+    target.x = std::clamp(target.x, tourMin.x, tourMax.x);
+    target.z = std::clamp(target.z, tourMin.y, tourMax.y);
+    // The flight sets back along the forward it starts with: the playing view's, after the first
+    // leg. The one-unit set-back is added back so the camera ends exactly there.
     return target + EulerToQuat(initialRotation) * glm::vec3(0.0f, 0.0f, 1.0f);
 }
 
+glm::vec3 CameraFly::TourStart() const {
+    return glm::vec3(initialPosition.x, std::max(initialPosition.y, tourHeight), initialPosition.z);
+}
+
 void CameraFly::ShowTarget() {
-    MoveToTarget(initialPosition, 1.0f, initialRotation, 0.0f);
+    // Up over the playing view, across the level at the tour's height, and back down to play.
+    MoveToTarget(TourStart(), 1.0f, initialRotation, 0.0f);
     MoveToTarget(TourTarget(), 1.0f, initialRotation, 1.0f);
     ShowHint(hintText, 1.0f);
     MoveBackToInitial(3.0f);
@@ -156,7 +168,12 @@ SequenceRef CameraFly::MoveBackToInitial(float delayTime) {
 
 Sequence CameraFly::MoveBackToInitialSequence(float delayTime) {
     if (delayTime > 0.0f) co_await WaitSeconds(delayTime);
-    MoveToTarget(initialPosition, 1.0f, initialRotation, 0.0f);
+    // The flight sets back along the tour's forward, the playing view's: added back, so it lands
+    // on the playing view.
+    // It keeps its height until it is back over the start, so it passes over the trees, not
+    // through their crowns.
+    StartSequence(FlightSequence(initialPosition + EulerToQuat(initialRotation) * glm::vec3(0.0f, 0.0f, 1.0f), 1.0f,
+                                 initialRotation, 0.0f, false, kTourDescent));
     follow = true;
     SetFollowEnabled(true);
     if (PlayerController* pc = playerControl.get()) {
@@ -186,7 +203,7 @@ SequenceRef CameraFly::MoveToTargetWithoutDelay(glm::vec3 targetPos, float viewD
 }
 
 Sequence CameraFly::FlightSequence(glm::vec3 targetPos, float viewDistance, glm::vec3 targetRotation,
-                                   float delayTime, bool realTime) {
+                                   float delayTime, bool realTime, float descent) {
     // Each flight marks its own end. Waiting for every flight would never end when a game-time
     // flight is frozen by the pause under a real-time one (a photo taken during the flight to
     // the playing view).
@@ -211,7 +228,9 @@ Sequence CameraFly::FlightSequence(glm::vec3 targetPos, float viewDistance, glm:
     float t = 0.0f;
     while (t < 1.0f) {
         const float s = glm::smoothstep(0.0f, 1.0f, t);
-        tr.SetPosition(glm::mix(sourcePos, destination, s));
+        glm::vec3 p = glm::mix(sourcePos, destination, s);
+        if (destination.y < sourcePos.y) p.y = glm::mix(sourcePos.y, destination.y, std::pow(s, descent));
+        tr.SetPosition(p);
         tr.SetEulerAngles(glm::mix(sourceRot, targetRot, s));
         t += realTime ? Time::unscaledDeltaTime() : Time::deltaTime();
         co_await NextFrame();

@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
 
@@ -30,6 +31,11 @@ public:
     // The level's goal (its exit hole), which the level-1 tour shows as the playing view would
     // show the character standing there; set on the scene object.
     Handle<GameObject> tourGoal;
+    // The tour's way, set by the level once it stands: over the level's ground (x, z), and at
+    // least this high, over the level's trees, so no crown fills the view on the way.
+    glm::vec2 tourMin{-1e9f};
+    glm::vec2 tourMax{1e9f};
+    float tourHeight = 0.0f;
 
     Handle<GameObject> hint;          // the hint line (an object with a ui::Text); set on the scene object
     Handle<GameObject> startHint;     // how to leave the opening close-up (a ui::Text below); optional
@@ -59,6 +65,8 @@ public:
     void ShowTarget() override;
     // The point the tour flies to: over the goal, or the fixed goal area without one.
     glm::vec3 TourTarget() const;
+    // Where the tour rises to first: over the playing view, at the tour's height.
+    glm::vec3 TourStart() const;
     // After delayTime s flies to the playing view and starts play (end of the level-1 tour).
     SequenceRef MoveBackToInitial(float delayTime);
     // Places the camera at target, set back by distance along its forward axis, without a flight.
@@ -77,8 +85,10 @@ public:
     void ShowVictory(const glm::vec3& camPosition, const glm::vec3& camRotation);
 
 private:
+    // A descent above 1 keeps the height longer and drops at the end.
     Sequence FlightSequence(glm::vec3 targetPos, float viewDistance, glm::vec3 targetRotation, float delayTime,
-                            bool realTime);
+                            bool realTime, float descent = 1.0f);
+    static constexpr float kTourDescent = 3.0f;
     Sequence HintSequence(std::string txt, float delayTime);
     Sequence DisableHintSequence(float delayTime);
     Sequence MoveBackToInitialSequence(float delayTime);

@@ -14,6 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Renderer.h"
 
 namespace mt {
 
@@ -116,6 +117,21 @@ void LevelReady::FitCamera() {
     camera->maxX = box.max().x + sideMargin;
     camera->minZ = box.min().z - backMargin;
     camera->maxZ = box.max().z;
+    FitTour(box);
+}
+
+void LevelReady::FitTour(const Bounds& walls) {
+    CameraFly* fly = camera ? camera->gameObject().GetComponent<CameraFly>() : nullptr;
+    if (!fly) return;
+    fly->tourMin = {walls.min().x, walls.min().z};
+    fly->tourMax = {walls.max().x, walls.max().z};
+    float treeTops = 0.0f;
+    for (const char* path : {Constants::OBJ_PATH_FIRS, Constants::OBJ_PATH_FIR2S, Constants::OBJ_PATH_TREE1S,
+                             Constants::OBJ_PATH_TREE2S})
+        if (GameObject* trees = GameObject::Find(path))
+            for (const MeshRenderer* r : trees->GetComponentsInChildren<MeshRenderer>())
+                treeTops = std::max(treeTops, r->bounds().max().y);
+    fly->tourHeight = treeTops > 0.0f ? treeTops + tourClearance : 0.0f;
 }
 
 void LevelReadyWatch::OnDisable() {

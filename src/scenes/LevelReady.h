@@ -26,6 +26,8 @@ public:
     // How far the camera may look past the walls.
     float sideMargin = 2.0f;
     float backMargin = 9.0f;
+    // How far over the level's highest tree top the level-1 tour flies.
+    float tourClearance = 4.5f;
     // Frames the navmesh has to build in the background before it is waited for.
     static constexpr int kNavMeshFrames = 30;
     // The butterflies' group. Its butterflies are built switched off: they read their flight
@@ -52,6 +54,7 @@ public:
 
 private:
     void FitCamera();
+    void FitTour(const Bounds& walls);
     void FitMapCamera();
     void ReleaseButterflies();
     void GrowForest();

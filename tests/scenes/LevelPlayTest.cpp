@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "cameras/CameraFly.h"
 #include "cameras/MapCamera.h"
@@ -17,6 +18,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Files.h"
 #include "platform/ui/RectTransform.h"
@@ -262,6 +264,87 @@ TEST(LevelPhotoMode, ThePhotoButtonDuringTheFlightToThePlayingViewShowsThePhotoA
     EXPECT_EQ(Time::timeScale(), 1.0f) << "play goes on";
     EXPECT_FALSE(game.pc->photo);
     EXPECT_TRUE(GameObject::Find("LevelCanvas/CameraButton")->activeSelf());
+}
+
+// The trees of the level, each as the world box of its model.
+std::vector<Bounds> TreeBoxes() {
+    std::vector<Bounds> boxes;
+    for (const char* path : {Constants::OBJ_PATH_FIRS, Constants::OBJ_PATH_FIR2S, Constants::OBJ_PATH_TREE1S,
+                             Constants::OBJ_PATH_TREE2S}) {
+        GameObject* kind = GameObject::Find(path);
+        if (!kind) continue;
+        for (Transform* tree : kind->transform().children()) {
+            bool any = false;
+            Bounds box;
+            for (MeshRenderer* r : tree->gameObject().GetComponentsInChildren<MeshRenderer>()) {
+                if (any) box.Encapsulate(r->bounds());
+                else box = r->bounds();
+                any = true;
+            }
+            if (any) boxes.push_back(box);
+        }
+    }
+    return boxes;
+}
+
+// Does the segment from a to b pass through the box?
+bool Crosses(const Bounds& box, glm::vec3 a, glm::vec3 b) {
+    float t0 = 0.0f, t1 = 1.0f;
+    const glm::vec3 d = b - a;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-6f) {
+            if (a[i] < box.min()[i] || a[i] > box.max()[i]) return false;
+            continue;
+        }
+        float n = (box.min()[i] - a[i]) / d[i], f = (box.max()[i] - a[i]) / d[i];
+        if (n > f) std::swap(n, f);
+        t0 = std::max(t0, n);
+        t1 = std::min(t1, f);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// The level-1 tour, flown over every shipped level: from the playing view over the level to its
+// exit and back, the camera stays over the level (no further back than the playing view at the
+// start) and no tree stands right in front of its lens.
+TEST(LevelTour, EveryLevelsTourStaysOverTheLevelAndNeverLooksIntoATree) {
+    constexpr float kNear = 4.0f;   // what fills the view when it stands this close ahead
+    for (int level = 1; level <= 50; ++level) {
+        LevelPlay game(level);
+        ASSERT_TRUE(game.built) << level;
+        const Bounds box = WallBox();
+        const std::vector<Bounds> trees = TreeBoxes();
+        // Behind the back wall only as far as the playing view at the start, give or take the
+        // follow's settling there.
+        const float back = std::min(box.min().z, game.fly->initialPosition.z) - 0.5f;
+        game.fly->ShowTarget();
+        int outside = 0, intoTree = 0;
+        std::string firstOutside, firstTree;
+        // To the end of the flight back down to the playing view.
+        for (int frame = 0; frame < 400 && !(game.fly->follow && game.fly->positionReady); ++frame) {
+            game.Step();
+            const Transform& cam = game.mainCamera->transform();
+            const glm::vec3 p = cam.position();
+            if (p.x < box.min().x || p.x > box.max().x || p.z < back || p.z > box.max().z) {
+                if (!outside++) firstOutside = "off the level at " + std::to_string(p.x) + ", " + std::to_string(p.z) + " on frame " + std::to_string(frame);
+            }
+            for (const Bounds& tree : trees)
+                if (Crosses(tree, p, p + cam.forward() * kNear)) {
+                    if (!intoTree++)
+                        firstTree = "into the tree at " + std::to_string(tree.center.x) + ", " +
+                                 std::to_string(tree.center.z) + " from " + std::to_string(p.x) + ", " +
+                                 std::to_string(p.y) + ", " + std::to_string(p.z) + " on frame " + std::to_string(frame);
+                    break;
+                }
+        }
+        EXPECT_TRUE(game.fly->follow) << "level " << level << ": the tour never ended";
+        EXPECT_EQ(outside, 0) << "level " << level << ": " << firstOutside;
+        EXPECT_EQ(intoTree, 0) << "level " << level << ": " << firstTree;
+        // The tour ends at the playing view again.
+        EXPECT_TRUE(game.fly->positionReady) << level;
+        EXPECT_LT(glm::distance(game.mainCamera->transform().position(), game.fly->initialPosition), 0.5f) << level;
+    }
 }
 
 // The pause menu as a player opens it in play, with a tap on the pause button: every caption and
