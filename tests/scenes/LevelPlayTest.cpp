@@ -13,6 +13,7 @@
 #include "core/CoreWorld.h"
 #include "kit/PanelLook.h"
 #include "photo/PhotoCamera.h"
+#include "kit/PlayerInput.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
@@ -157,6 +158,44 @@ TEST(LevelMapView, TheMapButtonShowsTheWholeLevelFromAboveAndTheCloseButtonGoesB
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(RenderSettings::Current().fog, fogInLevel);
     EXPECT_FALSE(game.pc->paused);
+}
+
+// The map view by keys alone or by gamepad alone: M or X open it once it is earned, back or B close it.
+TEST(LevelMapView, TheMapKeyOrTheGamepadsXOpensTheViewAndBackClosesIt) {
+    struct Case {
+        const char* name;
+        Key start, open, close;
+        PadButton padStart, padOpen, padClose;
+        bool pad;
+    } cases[] = {
+        {"keys", Key::Enter, Key::M, Key::Back, PadButton::Count, PadButton::Count, PadButton::Count, false},
+        {"gamepad", Key::Count, Key::Count, Key::Count, PadButton::A, PadButton::X, PadButton::B, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelPlay game(30);
+        ASSERT_TRUE(game.built);
+        kit::PlayerInput input(game);
+        auto press = [&](Key k, PadButton b) { c.pad ? input.Pad(b) : input.Key(k); };
+        press(c.start, c.padStart);
+        ASSERT_TRUE(game.StepUntil([&] { return game.fly->follow && !game.pc->paused; }, 60));
+        press(c.open, c.padOpen);
+        game.Step(10);
+        EXPECT_FALSE(GameObject::Find("MapCamera")) << "no map view before the map magic";
+
+        game.pc->GiveMap();
+        game.Step();
+        press(c.open, c.padOpen);
+        ASSERT_TRUE(game.StepUntil([] { return Time::timeScale() == 0.0f; }, 200));
+        GameObject* mapObject = GameObject::Find("MapCamera");
+        ASSERT_NE(mapObject, nullptr);
+        EXPECT_FALSE(game.mainCamera->activeSelf());
+        press(c.close, c.padClose);
+        ASSERT_TRUE(game.StepUntil([&] { return game.mainCamera->activeSelf() && !game.pc->paused; }, 200));
+        EXPECT_FALSE(mapObject->activeSelf());
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        EXPECT_FALSE(GameObject::Find("PauseCanvas/PauseMenu")) << "back closed the view, it did not pause";
+    }
 }
 
 // The level going away while its map view is open (no button of the view leads out, but a

@@ -40,6 +40,7 @@ Key KeyOfPadButton(PadButton b) {
         case PadButton::B:
         case PadButton::Back: return Key::Back;
         case PadButton::Start: return Key::P;
+        case PadButton::X: return Key::M;
         case PadButton::Y: return Key::C;
         case PadButton::DpadUp: return Key::Up;
         case PadButton::DpadDown: return Key::Down;

@@ -127,7 +127,8 @@ TEST_F(InputTest, TiltIsEmulatedFromKeysUntilASensorReports) {
 TEST_F(InputTest, GamepadButtonsActAsTheirKeysAndTheStickStepsOncePerPush) {
     const std::pair<PadButton, Key> map[] = {{PadButton::A, Key::Enter},       {PadButton::B, Key::Back},
                                              {PadButton::Back, Key::Back},     {PadButton::Start, Key::P},
-                                             {PadButton::Y, Key::C},           {PadButton::DpadUp, Key::Up},
+                                             {PadButton::X, Key::M},           {PadButton::Y, Key::C},
+                                             {PadButton::DpadUp, Key::Up},
                                              {PadButton::DpadDown, Key::Down}, {PadButton::DpadLeft, Key::Left},
                                              {PadButton::DpadRight, Key::Right}};
     for (auto [button, key] : map) {
