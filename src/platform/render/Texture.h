@@ -21,6 +21,10 @@ public:
     int height() const { return height_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }   // rows top-down
     void Update(std::vector<std::uint8_t> rgba);   // same size
+    // For a picture built up in place (the glyph atlas), without a second copy: write through
+    // EditPixels, then MarkChanged once so the renderer uploads it again.
+    std::vector<std::uint8_t>& EditPixels() { return pixels_; }
+    void MarkChanged() { ++revision_; }
     std::uint64_t revision() const { return revision_; }
 
     bool linearFilter = true;

@@ -201,8 +201,8 @@ const Glyph& Font::GetGlyph(char32_t c, int px) const {
 
 // ---- atlas ----
 
+// A page's picture lives only in its texture: glyphs are written straight into its pixels.
 struct GlyphAtlas::Page {
-    std::vector<std::uint8_t> rgba;
     std::shared_ptr<Texture> texture;
     int cursorX = 0, shelfY = 0, shelfHeight = 0;
     bool dirty = false;
@@ -230,7 +230,7 @@ const std::shared_ptr<Texture>& GlyphAtlas::PageTexture(int page) const {
 void GlyphAtlas::Flush() {
     for (auto& p : pages_)
         if (p->dirty) {
-            p->texture->Update(p->rgba);
+            p->texture->MarkChanged();
             p->dirty = false;
         }
 }
@@ -253,14 +253,15 @@ void WriteSolid(std::vector<std::uint8_t>& rgba) {
 
 void GlyphAtlas::NewPage() {
     auto p = std::make_unique<Page>();
-    ClearPage(p->rgba);
+    std::vector<std::uint8_t> rgba;
+    ClearPage(rgba);
     p->cursorX = 1;
     if (pages_.empty()) {
-        WriteSolid(p->rgba);
+        WriteSolid(rgba);
         p->cursorX = kSolidSize + 2;
         p->shelfHeight = kSolidSize + 1;
     }
-    p->texture = std::make_shared<Texture>(kPageSize, kPageSize, p->rgba);
+    p->texture = std::make_shared<Texture>(kPageSize, kPageSize, std::move(rgba));
     p->texture->linearFilter = true;
     pages_.push_back(std::move(p));
 }
@@ -280,8 +281,8 @@ void GlyphAtlas::Reset() {
     // solid block; the others go.
     pages_.resize(1);
     Page& p = *pages_.front();
-    ClearPage(p.rgba);
-    WriteSolid(p.rgba);
+    ClearPage(p.texture->EditPixels());
+    WriteSolid(p.texture->EditPixels());
     p.cursorX = kSolidSize + 2;
     p.shelfY = 0;
     p.shelfHeight = kSolidSize + 1;
@@ -312,9 +313,10 @@ bool GlyphAtlas::Add(int w, int h, const unsigned char* coverage, int pitch, Gly
     }
     Page& p = *pages_.back();
     const int x0 = p.cursorX, y0 = p.shelfY + kPad;
+    std::vector<std::uint8_t>& rgba = p.texture->EditPixels();
     for (int y = 0; y < h; ++y) {
         const unsigned char* src = coverage + std::ptrdiff_t(y) * pitch;
-        std::uint8_t* dst = &p.rgba[(std::size_t(y0 + y) * kPageSize + x0) * 4];
+        std::uint8_t* dst = &rgba[(std::size_t(y0 + y) * kPageSize + x0) * 4];
         for (int x = 0; x < w; ++x) dst[x * 4 + 3] = src[x];
     }
     p.cursorX += w + kPad;
