@@ -23,6 +23,8 @@
 #include "platform/render/Screen.h"
 #include "platform/services/Files.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiModule.h"
 #include "player/PlayerController.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelReady.h"
@@ -190,6 +192,10 @@ TEST(LevelMapView, TheMapKeyOrTheGamepadsXOpensTheViewAndBackClosesIt) {
         GameObject* mapObject = GameObject::Find("MapCamera");
         ASSERT_NE(mapObject, nullptr);
         EXPECT_FALSE(game.mainCamera->activeSelf());
+        const ui::UiModule& ui = game.engine().Module<ui::UiModule>();
+        ASSERT_NE(ui.focused(), nullptr);
+        EXPECT_EQ(ui.focused()->gameObject().name(), "MapClose");
+        EXPECT_TRUE(ui.focusVisible()) << "opened by a key, the view shows where the focus is";
         press(c.close, c.padClose);
         ASSERT_TRUE(game.StepUntil([&] { return game.mainCamera->activeSelf() && !game.pc->paused; }, 200));
         EXPECT_FALSE(mapObject->activeSelf());

@@ -22,8 +22,8 @@ enum class Key {
 };
 
 // A gamepad's buttons in the standard layout (A at the bottom of the four, Start on the right).
-// They act as keys: A is Enter, B and Back are the back key, Start is P (pause), Y is C (photo)
-// and the d-pad is the arrows.
+// They act as keys: A is Enter, B and Back are the back key, Start is P (pause), X is M (map
+// view), Y is C (photo) and the d-pad is the arrows.
 enum class PadButton { A, B, X, Y, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
 
 // The key a gamepad button stands for, or Key::Count for none.

@@ -141,6 +141,7 @@ void UiModule::ProcessPointer(int id, glm::vec2 pos, bool down, bool held, bool 
         // A press beside a modal panel is the panel's too: nothing under it may take it.
         pointerTaken_ = (target && target->GetComponent<Selectable>()) || c.modal;
         focusVisible_ = false;
+        keysInUse_ = false;
         pointers_[id] = st;
         Deliver(target, &Behaviour::OnPointerDown, {id, pos, pos, glm::vec2(0.0f)});
     }
@@ -311,8 +312,11 @@ void UiModule::Navigate(const Collection& c) {
 
     // A panel came up or went away: keep where the focus was, and go back to where it was in
     // the panel now on top, if that is still there.
+    for (int k = 0; k < int(Key::Count) && !keysInUse_; ++k) keysInUse_ = Input::GetKeyDown(Key(k));
     const bool root = c.modal == nullptr;
     if (root != scopeIsRoot_ || (!root && scope_.get() != c.modal)) {
+        // A panel that came up after a key (photo, map view; maybe frames later) shows the focus.
+        if (keysInUse_) focusVisible_ = true;
         std::erase_if(remembered_, [&](const Remembered& r) {
             return (r.root && scopeIsRoot_) || (!r.root && (!r.scope || r.scope.get() == scope_.get()));
         });

@@ -119,6 +119,7 @@ private:
     Handle<Selectable> hover_;
     Handle<Selectable> focus_;
     bool focusVisible_ = false;
+    bool keysInUse_ = false;   // a key went down since the last pointer press
     bool playerMoved_ = false;   // the focus was moved by key in the panel now on top
     // The panel the focus is in (empty: the screen itself) and where it was in panels left.
     Handle<GameObject> scope_;

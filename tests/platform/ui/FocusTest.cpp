@@ -215,6 +215,23 @@ TEST_F(FocusTest, APanelOpenedAgainStartsOnItsMainAction) {
     EXPECT_EQ(Focused(), "No") << "Enter must not press what the focus was left on the last time";
 }
 
+// A key that opens a panel (photo, map view) may not move the focus, and the panel may come up
+// frames later: it still shows where the focus is. Opened after a pointer press, it does not.
+TEST_F(FocusTest, APanelOpenedAfterAKeyShowsTheFocusAndAfterAPressDoesNot) {
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "key" : "pointer");
+        if (byKey) Press(Key::C);
+        else world.Click({10, 10});
+        world.Step(5);
+        ui.modal->SetActive(true);
+        world.Step();
+        EXPECT_EQ(Focused(), "No");
+        EXPECT_EQ(module().focusVisible(), byKey);
+        ui.modal->SetActive(false);
+        world.Step();
+    }
+}
+
 TEST_F(FocusTest, TheMouseOverAWidgetGivesItTheHoverLook) {
     Image* image = ui.objects["B"]->GetComponent<Image>();
     const glm::vec4 normal = image->transitionTint;
