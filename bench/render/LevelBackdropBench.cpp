@@ -1,5 +1,6 @@
 // Frames per second of level 25 in the playing view at 1280 x 720, with the forest around the
-// clearing and without it, in one run of one program. Mesa llvmpipe with SDL_VIDEODRIVER=offscreen.
+// clearing and without it, and with the rivers' shore and without it, in one run of one program.
+// Mesa llvmpipe with SDL_VIDEODRIVER=offscreen.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,7 @@ struct Level25 {
     std::unique_ptr<mt::Window> window;
     std::unique_ptr<mt::Engine> engine;
     mt::GameObject* forest = nullptr;
+    mt::GameObject* shore = nullptr;
 
     bool Open(std::string& error) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -50,7 +52,8 @@ struct Level25 {
                 ready = gc->GetComponent<mt::LevelReady>();
         }
         forest = mt::GameObject::Find("Forest");
-        if (!forest || !ready || !ready->built()) {
+        shore = mt::GameObject::Find("Shore");
+        if (!forest || !shore || !ready || !ready->built()) {
             error = "level 25 did not build";
             return false;
         }
@@ -82,10 +85,11 @@ Level25* Shared(benchmark::State& state) {
     return &level;
 }
 
-void Frames(benchmark::State& state, bool backdrop) {
+void Frames(benchmark::State& state, bool backdrop, bool shore) {
     Level25* level = Shared(state);
     if (!level) return;
     level->forest->SetActive(backdrop);
+    level->shore->SetActive(shore);
     for (int i = 0; i < 5; ++i) level->Step();
     glFinish();
     for (auto _ : state) {
@@ -98,13 +102,16 @@ void Frames(benchmark::State& state, bool backdrop) {
     state.counters["triangles"] = double(st.triangles);
 }
 
-void BM_Level25PlayingView_NoBackdrop(benchmark::State& s) { Frames(s, false); }
-void BM_Level25PlayingView_Backdrop(benchmark::State& s) { Frames(s, true); }
+void BM_Level25PlayingView_NoBackdrop(benchmark::State& s) { Frames(s, false, true); }
+void BM_Level25PlayingView_Backdrop(benchmark::State& s) { Frames(s, true, true); }
+void BM_Level25PlayingView_NoShore(benchmark::State& s) { Frames(s, true, false); }
 
 }  // namespace
 
 // Taken in turns, so a change in the machine's load falls on both.
 BENCHMARK(BM_Level25PlayingView_NoBackdrop)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_Level25PlayingView_Backdrop)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_Level25PlayingView_NoShore)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_Level25PlayingView_NoBackdrop)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_Level25PlayingView_Backdrop)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_Level25PlayingView_NoShore)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();

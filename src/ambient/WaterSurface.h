@@ -19,6 +19,7 @@ public:
 
     void Start() override;
     void Update() override;
+    const std::vector<glm::vec3>& rest() const { return rest_; }   // the mesh as modelled, once started
 
 private:
     MeshRenderer* renderer_ = nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ambient/ForestBackdrop.h"
+#include "ambient/WaterShore.h"
 #include "cameras/CameraFly.h"
 #include "cameras/FollowPlayer.h"
 #include "cameras/MapCamera.h"
@@ -31,6 +32,14 @@ void LevelReady::LateUpdate() {
     FitMapCamera();
     ReleaseButterflies();
     GrowForest();
+    LayShore();
+}
+
+void LevelReady::LayShore() {
+    std::vector<glm::vec3> water;
+    for (const char* path : {Constants::OBJ_PATH_RIVERS, Constants::OBJ_PATH_SWAMPS, Constants::OBJ_PATH_WATERS})
+        if (GameObject* kind = GameObject::Find(path)) CollectWaterSurfaces(*kind, water);
+    AddShore(water);
 }
 
 void LevelReady::GrowForest() {

@@ -58,6 +58,7 @@ private:
     void FitMapCamera();
     void ReleaseButterflies();
     void GrowForest();
+    void LayShore();
     std::vector<Collider*> WallColliders() const;
     bool WallBox(Bounds& box) const;
     GameObject* mapBounds_ = nullptr;

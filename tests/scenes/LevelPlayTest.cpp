@@ -19,6 +19,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Files.h"
@@ -390,6 +391,63 @@ TEST(LevelTour, EveryLevelsTourStaysOverTheLevelAndNeverLooksIntoATree) {
         EXPECT_TRUE(game.fly->positionReady) << level;
         EXPECT_LT(glm::distance(game.mainCamera->transform().position(), game.fly->initialPosition), 0.5f) << level;
     }
+}
+
+// Every swamp, pond and river of every shipped level meets the ground in a band of shore: just
+// outside each side of every water surface there is either more water or the shore.
+TEST(LevelShore, EveryWaterOfEveryLevelMeetsTheGroundInAShore) {
+    int levelsWithWater = 0;
+    for (int level = 1; level <= 50; ++level) {
+        LevelPlay game(level);
+        ASSERT_TRUE(game.built) << level;
+        std::vector<Bounds> water;
+        for (const char* path : {Constants::OBJ_PATH_RIVERS, Constants::OBJ_PATH_SWAMPS, Constants::OBJ_PATH_WATERS})
+            if (GameObject* kind = GameObject::Find(path))
+                for (MeshRenderer* r : kind->GetComponentsInChildren<MeshRenderer>())
+                    if (r->gameObject().name() == "Surface") water.push_back(r->bounds());
+        GameObject* shoreObject = GameObject::Find("Shore");
+        if (water.empty()) {
+            EXPECT_EQ(shoreObject, nullptr) << "level " << level << " has a shore and no water";
+            continue;
+        }
+        ++levelsWithWater;
+        ASSERT_NE(shoreObject, nullptr) << "level " << level;
+        const MeshRenderer* shore = shoreObject->GetComponent<MeshRenderer>();
+        ASSERT_TRUE(shore && shore->sharedMesh()) << level;
+        const Mesh& mesh = *shore->sharedMesh();
+        const glm::mat4 toWorld = shoreObject->transform().localToWorldMatrix();
+        auto covered = [&](glm::vec2 p) {
+            const auto& v = mesh.vertices();
+            const auto& t = mesh.triangles();
+            for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+                glm::vec2 q[3];
+                for (int k = 0; k < 3; ++k) {
+                    const glm::vec3 w = glm::vec3(toWorld * glm::vec4(v[t[i + k]], 1.0f));
+                    q[k] = {w.x, w.z};
+                }
+                auto side = [](glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+                    return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+                };
+                const float d0 = side(q[0], q[1], p), d1 = side(q[1], q[2], p), d2 = side(q[2], q[0], p);
+                if ((d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0)) return true;
+            }
+            return false;
+        };
+        auto wet = [&](glm::vec2 p) {
+            for (const Bounds& b : water)
+                if (p.x > b.min().x && p.x < b.max().x && p.y > b.min().z && p.y < b.max().z) return true;
+            return false;
+        };
+        for (const Bounds& b : water) {
+            const glm::vec2 c{b.center.x, b.center.z}, e{b.extents.x + 0.3f, b.extents.z + 0.3f};
+            for (glm::vec2 p : {c + glm::vec2(e.x, 0.0f), c - glm::vec2(e.x, 0.0f), c + glm::vec2(0.0f, e.y),
+                                c - glm::vec2(0.0f, e.y)})
+                EXPECT_TRUE(wet(p) || covered(p))
+                    << "level " << level << ": the water at " << c.x << ", " << c.y << " has no shore at " << p.x
+                    << ", " << p.y;
+        }
+    }
+    EXPECT_GE(levelsWithWater, 20);
 }
 
 // The pause menu as a player opens it in play, with a tap on the pause button: every caption and
