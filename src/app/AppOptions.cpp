@@ -27,7 +27,7 @@ const char* AppUsage() {
     return "usage: mossytrail [--headless] [--frames N] [--frame-time SECONDS] [--seed N] [--scene NAME] [--level N]\n"
            "                  [--screenshot FILE.png] [--record FILE] [--replay FILE] [--input-script FILE]\n"
            "                  [--state-out FILE] [--no-vsync] [--version] [--stats] [--stats-fenced]\n"
-           "                  [--quality low|medium|high]\n"
+           "                  [--frame-log FILE] [--quality low|medium|high]\n"
            "  --headless         no window and no GPU; fixed frame durations\n"
            "  --frames N         stop after N frames (a replay stops at its end)\n"
            "  --scene NAME       start in MainMenu (default), Map, Comics, Level, GameOver or Demo\n"
@@ -40,6 +40,8 @@ const char* AppUsage() {
            "  --stats            print fps, frame-time median/95th/99th and the time of each stage once a\n"
            "                     second and for the whole run at exit (F3 switches it in the window)\n"
            "  --stats-fenced     --stats, waiting for the GPU around each render pass so pass times are real\n"
+           "  --frame-log FILE   --stats, and a line per frame in FILE: its number, its time in ms and what\n"
+           "                     happened in it (scene switches, objects made, sounds, shaders built)\n"
            "  --quality LEVEL    shadows and blur detail for this run: low (no shadows), medium or high;\n"
            "                     without it the first start measures a few frames and keeps its choice\n"
            "  F11 switches fullscreen; without a display use --headless or SDL_VIDEODRIVER=offscreen\n";
@@ -111,6 +113,11 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             o.stats = true;
         } else if (a == "--stats-fenced") {
             o.stats = o.statsFenced = true;
+        } else if (a == "--frame-log") {
+            auto v = value("--frame-log");
+            if (!v) return std::nullopt;
+            o.frameLog = *v;
+            o.stats = true;
         } else if (a == "--quality") {
             auto v = value("--quality");
             if (!v) return std::nullopt;

@@ -23,6 +23,7 @@ struct AppOptions {
     bool vsync = true;
     bool stats = false;              // print fps, frame-time percentiles and stages every second
     bool statsFenced = false;        // ... with each render pass waited for, so its time is real
+    std::string frameLog;            // with --stats: every frame's time and what happened in it
     std::optional<GraphicsQuality> quality;   // --quality: this run only, not stored
     bool help = false;
     bool version = false;

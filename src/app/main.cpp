@@ -52,6 +52,12 @@ public:
 class StatsReport {
 public:
     explicit StatsReport(bool on) : on_(on) {}
+    // Every frame also goes to `path` as "<frame> <ms> <what happened>".
+    bool OpenFrameLog(const std::string& path) {
+        log_.open(path, std::ios::trunc);
+        if (!log_) mt::Log::Error("Cannot write the frame log " + path);
+        return bool(log_);
+    }
     void Toggle() {
         on_ = !on_;
         second_.Clear();
@@ -63,6 +69,13 @@ public:
         if (!on_) return;
         second_.Add(ms, profile);
         whole_.Add(ms, profile);
+        if (log_.is_open()) {
+            char buf[48];
+            std::snprintf(buf, sizeof buf, "%llu %.3f", static_cast<unsigned long long>(profile.frame()), ms);
+            log_ << buf;
+            if (std::string notes = profile.NotesText(); !notes.empty()) log_ << ' ' << notes;
+            log_ << '\n';
+        }
         secondMs_ += ms;
         if (secondMs_ >= 1000.0) {
             std::printf("stats: %s\n", second_.Summary().c_str());
@@ -72,11 +85,17 @@ public:
         }
     }
     void Finish() const {
-        if (whole_.frames()) std::printf("stats (whole run): %s\n", whole_.Summary().c_str());
+        if (!whole_.frames()) return;
+        std::printf("stats (whole run): %s\n", whole_.Summary().c_str());
+        // The hitches, with what the frame did besides drawing.
+        for (const auto& w : whole_.worst())
+            std::printf("stats worst frame %llu: %.2f ms%s%s\n", static_cast<unsigned long long>(w.frame), w.ms,
+                        w.notes.empty() ? "" : " | ", w.notes.c_str());
     }
 
 private:
     bool on_;
+    std::ofstream log_;
     mt::FrameStats second_, whole_;
     double secondMs_ = 0.0;
 };
@@ -146,7 +165,10 @@ int RunWindowed(mt::Engine& engine, mt::InputModule& input, Session& session, co
 
     int frames = FrameBudget(options, session, options.screenshot.empty() ? -1 : 60);
     StatsReport stats(options.stats);
+    if (!options.frameLog.empty() && !stats.OpenFrameLog(options.frameLog)) return kExitBadInputFile;
     engine.profile().fencedPasses = options.statsFenced;
+    engine.profile().keepNotes = options.stats;
+
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (int i = 0; (frames < 0 || i < frames) && !engine.quitRequested(); ++i) {
@@ -175,7 +197,10 @@ int RunWindowed(mt::Engine& engine, mt::InputModule& input, Session& session, co
         }
         last = t;
         session.Frame(engine, input, std::uint64_t(i), std::clamp(dt, 0.0f, 0.25f));
-        if (mt::Input::GetKeyDown(mt::Key::F3)) stats.Toggle();
+        if (mt::Input::GetKeyDown(mt::Key::F3)) {
+            stats.Toggle();
+            engine.profile().keepNotes = stats.on();
+        }
         if (!options.screenshot.empty() && i == frames - 1) {
             mt::Image shot = renderer.ReadScreen();
             if (mt::Png::Write(options.screenshot, shot))

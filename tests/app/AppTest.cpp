@@ -104,4 +104,40 @@ TEST(AppTest, RecordedSessionReplaysHeadlessToTheSameState) {
     EXPECT_NE(rec.find("149 dt "), std::string::npos);
 }
 
+// The frame log is how a hitch is found with its cause: one line per frame, numbered as the
+// engine counts, the level's build in the first.
+TEST(AppTest, FrameLogHasEveryFrameWithWhatHappenedInIt) {
+    std::string d = Dir();
+    std::remove((d + "/frames.txt").c_str());
+    int rc = RunGame(kOffscreen, "--scene Level --level 1 --frames 6 --no-vsync --quality low --frame-log frames.txt",
+                     "framelog.log");
+    if (rc == kNoDisplay) GTEST_SKIP() << Read(d + "/framelog.log");
+    ASSERT_EQ(rc, 0) << Read(d + "/framelog.log");
+    std::istringstream lines(Read(d + "/frames.txt"));
+    std::string line;
+    int expected = 1;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        int frame = 0;
+        double ms = -1.0;
+        fields >> frame >> ms;
+        EXPECT_EQ(frame, expected) << line;
+        EXPECT_GT(ms, 0.0) << line;
+        if (frame == 1) {
+            EXPECT_NE(line.find("scene built Level"), std::string::npos) << line;
+        }
+        ++expected;
+    }
+    EXPECT_EQ(expected, 6);   // frames 1..5: the last frame's time ends with the run
+    std::string out = Read(d + "/framelog.log");
+    EXPECT_NE(out.find("stats (whole run): fps"), std::string::npos) << out;
+    // Fewer frames than the list keeps: every one is listed, with its notes.
+    for (int f = 1; f <= 5; ++f)
+        EXPECT_NE(out.find("stats worst frame " + std::to_string(f) + ": "), std::string::npos) << f << out;
+    EXPECT_NE(out.find("ms | object made from Player, scene built Level"), std::string::npos) << out;
+
+    EXPECT_EQ(RunGame(kOffscreen, "--scene Level --level 1 --frames 2 --no-vsync --frame-log no/such/dir/f.txt", "nolog.log"), 4);
+    EXPECT_NE(Read(d + "/nolog.log").find("Cannot write the frame log"), std::string::npos);
+}
+
 }  // namespace

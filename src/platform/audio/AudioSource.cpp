@@ -28,6 +28,7 @@ void AudioSource::Play() {
     AudioWorld* w = World();
     if (!w) return;
     if (voice_ >= 0) w->StopVoice(voice_);
+    Engine::Note("sound", clip ? std::string_view(clip->name()) : std::string_view("(none)"));
     voice_ = w->StartVoice(*this, clip, false, 1.0f);
     voiceSerial_ = w->VoiceSerial(voice_);
 }
@@ -51,7 +52,10 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float vo
         Log::Warning("Audio source on \"" + gameObject().transform().path() + "\" is disabled and cannot play");
         return;
     }
-    if (AudioWorld* w = World()) w->StartVoice(*this, std::move(oneShot), true, volumeScale);
+    if (AudioWorld* w = World()) {
+        Engine::Note("sound", oneShot ? std::string_view(oneShot->name()) : std::string_view("(none)"));
+        w->StartVoice(*this, std::move(oneShot), true, volumeScale);
+    }
 }
 
 bool AudioSource::isPlaying() const { return world_ && world_->VoicePlaying(voice_, voiceSerial_); }

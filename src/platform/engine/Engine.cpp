@@ -83,6 +83,8 @@ void Engine::ForEachBehaviour(F&& f) {
 
 void Engine::Frame(float unscaledDeltaTime) {
     inFrame_ = true;
+    // Before the scene switch, so a switch is booked to the frame that pays for it.
+    profile_.BeginFrame(time_.frameCount + 1);
     if (modulesDirty_) {
         std::stable_sort(modules_.begin(), modules_.end(),
                          [](const ModuleEntry& a, const ModuleEntry& b) { return a.order < b.order; });
@@ -99,7 +101,6 @@ void Engine::Frame(float unscaledDeltaTime) {
     ++t.frameCount;
 
     using Stage = FrameProfile::Stage;
-    profile_.BeginFrame();
     {
         StageTimer timer(profile_, Stage::Input);
         MT_FOR_MODULES(BeginFrame());
@@ -451,6 +452,10 @@ void Engine::CompactSequences() {
 
 // ---- scenes ---------------------------------------------------------------------------------
 
+void Engine::Note(std::string_view kind, std::string_view what) {
+    if (HasCurrent()) Current().profile_.Note(kind, what);
+}
+
 void Engine::RegisterScene(const std::string& name, SceneFunction build) { sceneFunctions_[name] = std::move(build); }
 
 void Engine::LoadScene(const std::string& name) {
@@ -521,8 +526,10 @@ void Engine::SwitchScenes() {
             step(*next);
         }
         building_ = nullptr;
+        profile_.Note("scene built", name);
     } else if (backgroundLoad_ && backgroundLoad_->done_) {
         name = backgroundLoad_->name_;
+        profile_.Note("scene switched to", name);
         next = std::move(backgroundLoad_->scene);
         backgroundLoad_.reset();
     } else {

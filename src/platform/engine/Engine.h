@@ -54,6 +54,8 @@ public:
     std::uint64_t physicsStepCount() const { return physicsSteps_; }
     // Where the last frame's time went (for --stats).
     FrameProfile& profile() { return profile_; }
+    // Notes `what` in the current engine's frame profile (see FrameProfile::Note).
+    static void Note(std::string_view kind, std::string_view what = {});
 
     // The scene objects are created in: the scene being built, else the current scene.
     Scene& activeScene();

@@ -11,7 +11,9 @@ const char* FrameProfile::StageName(Stage s) {
     return s < Stage::Count ? names[std::size_t(s)] : "?";
 }
 
-void FrameProfile::BeginFrame() {
+void FrameProfile::BeginFrame(std::uint64_t frame) {
+    frame_ = frame;
+    notes_.clear();
     stages_.fill(0.0);
     for (auto& p : passes_) {
         p.ms = 0.0;
@@ -26,8 +28,32 @@ void FrameProfile::AddPass(const std::string& name, double ms) {
     it->drawn = true;
 }
 
+void FrameProfile::Note(std::string_view kind, std::string_view name) {
+    if (!keepNotes) return;
+    std::string what(kind);
+    if (!name.empty()) (what += ' ') += name;
+    auto it = std::find_if(notes_.begin(), notes_.end(), [&](const auto& n) { return n.first == what; });
+    if (it != notes_.end()) ++it->second;
+    else notes_.emplace_back(std::move(what), 1);
+}
+
+std::string FrameProfile::NotesText() const {
+    std::string out;
+    for (const auto& [what, count] : notes_) {
+        if (!out.empty()) out += ", ";
+        out += what;
+        if (count > 1) out += " x" + std::to_string(count);
+    }
+    return out;
+}
+
 void FrameStats::Add(double frameMs, const FrameProfile& profile) {
     frameMs_.push_back(frameMs);
+    if (worst_.size() < kWorstKept || frameMs > worst_.back().ms) {
+        auto at = std::find_if(worst_.begin(), worst_.end(), [&](const Worst& w) { return frameMs > w.ms; });
+        worst_.insert(at, Worst{frameMs, profile.frame(), profile.NotesText()});
+        if (worst_.size() > kWorstKept) worst_.pop_back();
+    }
     for (std::size_t i = 0; i < stageSum_.size(); ++i) stageSum_[i] += profile.stage(FrameProfile::Stage(i));
     for (const auto& p : profile.passes()) {
         auto it = std::find_if(passSum_.begin(), passSum_.end(), [&](const auto& s) { return s.first == p.name; });
@@ -53,6 +79,7 @@ double FrameStats::Fps() const {
 
 void FrameStats::Clear() {
     frameMs_.clear();
+    worst_.clear();
     stageSum_.fill(0.0);
     passSum_.clear();
 }

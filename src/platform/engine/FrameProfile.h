@@ -1,7 +1,10 @@
 #pragma once
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace mt {
@@ -14,7 +17,8 @@ public:
     enum class Stage { Input, FixedSteps, Update, Animation, Render, Count };
     static const char* StageName(Stage s);
 
-    void BeginFrame();
+    void BeginFrame(std::uint64_t frame = 0);
+    std::uint64_t frame() const { return frame_; }
     void AddStage(Stage s, double ms) { stages_[std::size_t(s)] += ms; }
     // Adds to the pass called `name` ("shadow", "main", "corner", "blur", "ui"), created on first use.
     void AddPass(const std::string& name, double ms);
@@ -30,9 +34,19 @@ public:
     // The renderer waits for the GPU around each pass so their times are real (costs speed).
     bool fencedPasses = false;
 
+    // What happened in the frame that may have cost time (a scene built, an object made from a
+    // template, a sound or particles started, a shader built, a texture uploaded), so the worst
+    // frames of a run can say why. Kept only while `keepNotes` is on; repeats are counted.
+    bool keepNotes = false;
+    void Note(std::string_view kind, std::string_view what = {});
+    // "scene Level, sound eat x2", or "" for a frame in which nothing was noted.
+    std::string NotesText() const;
+
 private:
     std::array<double, std::size_t(Stage::Count)> stages_{};
     std::vector<Pass> passes_;
+    std::vector<std::pair<std::string, int>> notes_;
+    std::uint64_t frame_ = 0;
 };
 
 // Times a scope into a stage of the profile.
@@ -63,8 +77,18 @@ public:
     double Fps() const;
     void Clear();
 
+    // The slowest frames so far, slowest first, with what was noted in them.
+    struct Worst {
+        double ms = 0.0;
+        std::uint64_t frame = 0;
+        std::string notes;
+    };
+    static constexpr std::size_t kWorstKept = 10;
+    const std::vector<Worst>& worst() const { return worst_; }
+
 private:
     std::vector<double> frameMs_;
+    std::vector<Worst> worst_;
     std::array<double, std::size_t(FrameProfile::Stage::Count)> stageSum_{};
     std::vector<std::pair<std::string, double>> passSum_;
 };

@@ -154,6 +154,7 @@ GameObject& Instantiate(const GameObject& original, Transform* parent) {
     CloneMap map;
     std::vector<GameObject*> made;
     GameObject& copy = GameObject::CloneTree(original, parent, scene, map, made);
+    Engine::Note("object made from", original.name());
     for (GameObject* o : made)
         for (auto& c : o->components()) c->RemapReferences(map);
     copy.PropagateActivation();
@@ -166,6 +167,7 @@ GameObject& Instantiate(const GameObject& original, const glm::vec3& position, c
     CloneMap map;
     std::vector<GameObject*> made;
     GameObject& copy = GameObject::CloneTree(original, parent, scene, map, made);
+    Engine::Note("object made from", original.name());
     copy.transform().SetPosition(position);
     copy.transform().SetRotation(rotation);
     for (GameObject* o : made)

@@ -116,6 +116,7 @@ float ParticleSystem::Random01() {
 }
 
 void ParticleSystem::Play() {
+    Engine::Note("particles", gameObject().name());
     emitting_ = true;
     played_ = true;
     cycleTime_ = 0.0f;
@@ -163,6 +164,7 @@ void ParticleSystem::EmitOne(const glm::mat4& toSimulation) {
 
 void ParticleSystem::Emit(int count) {
     if (rng_ == 0) Awake();
+    Engine::Note("particles", gameObject().name());
     // In world space, particles start where the object is now and are left behind as it moves.
     glm::mat4 m = simulationSpace == ParticleSpace::World ? transform().localToWorldMatrix() : glm::mat4(1.0f);
     for (int i = 0; i < count; ++i) EmitOne(m);

@@ -59,10 +59,36 @@ struct GLRenderer::Impl {
     GraphicsQuality quality = GraphicsQuality::High;
     QualitySettings settings = QualityFor(GraphicsQuality::High);
     std::uint64_t frames = 0;
+    std::uint64_t warmedRevision = ~std::uint64_t(0);
+    unsigned warmedWith = ~0u;
     Stats* stats = nullptr;
     bool litOk = true;
 
     bool ok() const { return depth && overlay && litOk && post && post->ok(); }
+
+    bool WithShadows() const { return settings.shadows && shadows->strength() > 0.0f; }
+    bool OneTap() const { return settings.shadowTaps < 4; }
+
+    // Builds the shader variants and uploads the meshes and textures of every renderer there is,
+    // shown or not, whenever one is made or goes (a level is built, a template is copied): done
+    // on first sight instead, a splash or a pickup's effect would pay for them in the frame it
+    // first appears.
+    void Prewarm() {
+        const bool fog = RenderSettings::Current().fog;
+        const unsigned with = (WithShadows() ? 1u : 0u) | (OneTap() ? 2u : 0u) | (fog ? 4u : 0u);
+        if (Renderer::existingRevision() == warmedRevision && with == warmedWith) return;
+        warmedRevision = Renderer::existingRevision();
+        warmedWith = with;
+        for (const Renderer* r : Renderer::existing()) {
+            for (const auto& m : r->sharedMaterials()) {
+                if (!m) continue;
+                lit.Get(Features(*m, WithShadows(), OneTap(), fog));
+                if (m->texture) cache.TextureId(m->texture);
+            }
+            if (const MeshRenderer* mr = r->asMeshRenderer())
+                if (auto mesh = mr->sharedMesh(); mesh && !mesh->vertices().empty()) cache.Mesh(mesh);
+        }
+    }
 
     // Runs `draw` and books its time to the pass `name` of the frame profile. Fenced, the time
     // is what the GPU took; otherwise it is what submitting cost the CPU.
@@ -129,8 +155,8 @@ struct GLRenderer::Impl {
         glm::vec3 eye = cam.transform().position();
         std::vector<DrawItem> opaque, blended;
         list->Collect(FrustumPlanes(viewProj), cam.cullingMask, DrawList::Pass::View, eye, opaque, blended);
-        const bool withShadows = settings.shadows && shadows->strength() > 0.0f, withFog = RenderSettings::Current().fog;
-        const bool oneTap = settings.shadowTaps < 4;
+        const bool withShadows = WithShadows(), withFog = RenderSettings::Current().fog;
+        const bool oneTap = OneTap();
         for (auto* items : {&opaque, &blended})
             for (auto& it : *items)
                 it.variant = Features(*it.material, withShadows && it.renderer->receiveShadows, oneTap, withFog);
@@ -321,6 +347,7 @@ void GLRenderer::Render() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (m.ok()) {
         if (++m.frames % 120 == 0) m.cache.Sweep();
+        m.Prewarm();
         std::vector<Camera*> cams = Camera::allCameras();
         if (m.settings.shadows) m.Timed("shadow", [&] { m.shadows->Update(cams, *m.list, m.cache, stats_); });
         for (Camera* c : cams) m.DrawCamera(*c);

@@ -1,5 +1,6 @@
 #include "GlProgram.h"
 
+#include "../engine/Engine.h"
 #include "../engine/Log.h"
 
 namespace mt {
@@ -59,6 +60,7 @@ const LitProgram* LitPrograms::Get(unsigned features) {
     if (!tried_[features]) {
         tried_[features] = true;
         p.id = LinkProgram(LitVariant(features));
+        Engine::Note("shader built", "lit " + std::to_string(features));
         if (p.id) {
             auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
             p.u = {loc("uViewProjection"), loc("uShadowMatrix"), loc("uColor"),     loc("uAlpha"),

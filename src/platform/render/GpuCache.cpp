@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../engine/Engine.h"
 #include "../engine/Log.h"
 #include "Mesh.h"
 #include "RenderTexture.h"
@@ -82,6 +83,7 @@ GpuMesh* GpuCache::Mesh(const std::shared_ptr<mt::Mesh>& mesh) {
         }
     }
     if (slot->revision != mesh->revision()) {
+        Engine::Note("mesh uploaded");
         const auto& v = mesh->vertices();
         const auto* n = &mesh->normals();
         mt::Mesh withNormals;
@@ -143,6 +145,7 @@ GLuint GpuCache::TextureId(const std::shared_ptr<Texture>& tex) {
         glGenTextures(1, &slot->id);
     }
     if (slot->revision != tex->revision()) {
+        Engine::Note("texture uploaded");
         glBindTexture(GL_TEXTURE_2D, slot->id);
         // Rows go up bottom first, so v = 0 is the image's bottom row.
         int w = tex->width(), h = tex->height();

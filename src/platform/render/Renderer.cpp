@@ -10,17 +10,34 @@ namespace mt {
 namespace {
 struct RendererRegistry {
     std::vector<Renderer*> all;
+    std::unordered_set<Renderer*> existing;
+    std::uint64_t revision = 0;
 };
 std::vector<Renderer*>& Registry() { return EngineState<RendererRegistry>().all; }
+void Exists(Renderer* r, bool yes) {
+    RendererRegistry& reg = EngineState<RendererRegistry>();
+    if (yes) reg.existing.insert(r);
+    else reg.existing.erase(r);
+    ++reg.revision;
+}
 }  // namespace
+
+Renderer::Renderer() { Exists(this, true); }
 
 Renderer::Renderer(const Renderer& other)
     : Component(other), castShadows(other.castShadows), receiveShadows(other.receiveShadows),
-      materials_(other.materials_), ownMaterial_(other.materials_.size(), false) {}
+      materials_(other.materials_), ownMaterial_(other.materials_.size(), false) {
+    Exists(this, true);
+}
 
-Renderer::~Renderer() { OnDisable(); }
+Renderer::~Renderer() {
+    OnDisable();
+    Exists(this, false);
+}
 
 const std::vector<Renderer*>& Renderer::all() { return Registry(); }
+const std::unordered_set<Renderer*>& Renderer::existing() { return EngineState<RendererRegistry>().existing; }
+std::uint64_t Renderer::existingRevision() { return EngineState<RendererRegistry>().revision; }
 
 void Renderer::OnEnable() {
     if (registered_) return;

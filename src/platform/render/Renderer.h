@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "../engine/Bounds.h"
@@ -15,7 +17,7 @@ class MeshRenderer;
 // Enabled renderers on active objects register themselves, so the renderer never walks scenes.
 class Renderer : public Component {
 public:
-    Renderer() = default;
+    Renderer();
     Renderer(const Renderer& other);
     ~Renderer() override;
 
@@ -38,6 +40,10 @@ public:
 
     // Every enabled renderer on an active object, in registration order.
     static const std::vector<Renderer*>& all();
+    // Every renderer there is, shown or not (hidden effects, templates), in no order, and a number
+    // that changes whenever one is made or goes: what they need is made ready before they show.
+    static const std::unordered_set<Renderer*>& existing();
+    static std::uint64_t existingRevision();
 
     void OnEnable() override;
     void OnDisable() override;

@@ -5,6 +5,8 @@
 #include "kit/HeadlessWorld.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameProfile.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 
 using namespace mt;
 
@@ -57,6 +59,62 @@ TEST(FrameStatsTest, SummaryAveragesStagesAndPassesPerFrame) {
     EXPECT_NE(s.find("shadow 0.50"), std::string::npos) << s;
     stats.Clear();
     EXPECT_EQ(stats.Summary(), "no frames");
+}
+
+TEST(FrameStatsTest, KeepsTheSlowestFramesSlowestFirstWithWhatHappenedInThem) {
+    FrameStats stats;
+    FrameProfile profile;
+    profile.keepNotes = true;
+    // Frame f takes (f * 7) % 15 ms (a shuffle of 0..14); the slow ones did something.
+    for (std::uint64_t f = 1; f <= 15; ++f) {
+        profile.BeginFrame(f);
+        double ms = double((f * 7) % 15);
+        if (ms >= 12) {
+            profile.Note("sound", "splash");
+            profile.Note("sound", "splash");
+            profile.Note("shader built");
+        }
+        stats.Add(ms, profile);
+    }
+    const auto& worst = stats.worst();
+    ASSERT_EQ(worst.size(), FrameStats::kWorstKept);
+    for (std::size_t i = 0; i < worst.size(); ++i) {
+        EXPECT_DOUBLE_EQ(worst[i].ms, 14.0 - double(i));
+        EXPECT_EQ((worst[i].frame * 7) % 15, 14 - i);   // the frame that took that long
+        EXPECT_EQ(worst[i].notes, i <= 2 ? "sound splash x2, shader built" : "") << i;
+    }
+    stats.Clear();
+    EXPECT_TRUE(stats.worst().empty());
+
+    // Off, nothing is noted (the game runs without --stats); each frame starts with no notes.
+    profile.keepNotes = false;
+    profile.BeginFrame(16);
+    profile.Note("sound", "splash");
+    EXPECT_EQ(profile.NotesText(), "");
+    profile.keepNotes = true;
+    profile.Note("particles");
+    profile.BeginFrame(17);
+    EXPECT_EQ(profile.NotesText(), "");
+}
+
+// The frame that builds a scene or copies a template is the one that says so, so a hitch in the
+// frame log is found with its cause.
+TEST(FrameProfileTest, ScenesBuiltAndObjectsMadeAreNotedInTheirOwnFrame) {
+    kit::HeadlessWorld world;
+    FrameProfile& p = world.engine().profile();
+    p.keepNotes = true;
+    GameObject* original = nullptr;
+    world.Open("Meadow", [&](Scene& s) { original = &s.CreateObject("Acorn"); });
+    EXPECT_EQ(p.frame(), world.engine().time().frameCount);
+    EXPECT_NE(p.NotesText().find("scene built Meadow"), std::string::npos) << p.NotesText();
+    world.Step();
+    EXPECT_EQ(p.NotesText(), "");
+    Instantiate(*original);
+    Instantiate(*original);
+    EXPECT_EQ(p.NotesText(), "object made from Acorn x2");
+    world.Step();
+    EXPECT_EQ(p.NotesText(), "");
+    EXPECT_EQ(p.frame(), world.engine().time().frameCount);
 }
 
 void Spin(int ms) {

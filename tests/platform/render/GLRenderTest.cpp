@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "kit/DrawingTest.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/BlurEffect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GLRenderer.h"
@@ -13,6 +14,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Texture.h"
 #include "platform/render/ShadowPass.h"
 
 namespace mt {
@@ -369,6 +371,32 @@ TEST_F(GLRenderTest, HeldBlurIsKeptWithTheClockRunningUntilTheCameraReallyMoves)
     EXPECT_GT(renderer->stats().meshDraws, 0);
 }
 
+// An effect kept hidden until it is needed (a splash, a pickup's sparkle) gets its shader built
+// and its mesh and texture uploaded with the level, not in the frame it first shows.
+TEST_F(GLRenderTest, HiddenObjectsAreReadyToDrawBeforeTheyFirstShow) {
+    GameObject* hidden = nullptr;
+    Build([&](Scene& s) {
+        Shape(s, Mesh::Box(glm::vec3(20, 20, 0.1f)), {1, 1, 1, 1}, {0, 0, 12});
+        hidden = &s.CreateObject("Sparkle");
+        hidden->transform().SetPosition({0, 0, 5});
+        auto mat = Material::Create({1, 1, 1, 1});   // lit and textured: a variant nothing else uses
+        mat->texture = Texture::FromRGBA(1, 2, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255}.data());
+        hidden->AddComponent<MeshRenderer>(Mesh::Box(glm::vec3(1, 1, 1)), mat);
+        hidden->SetActive(false);
+    });
+    FrameProfile& profile = world->engine().profile();
+    profile.keepNotes = true;
+    Frame();
+    Frame();
+    const int drawsBefore = renderer->stats().meshDraws;
+    hidden->SetActive(true);
+    Frame();
+    EXPECT_GT(renderer->stats().meshDraws, drawsBefore);   // it does show
+    const std::string notes = profile.NotesText();
+    for (const char* late : {"shader built", "mesh uploaded", "texture uploaded"})
+        EXPECT_EQ(notes.find(late), std::string::npos) << late << " in the frame it first showed: " << notes;
+}
+
 // Fog and lighting are variants of their own; switching them must still change the picture.
 TEST_F(GLRenderTest, FogVariantFadesDistantLitSurfacesToTheFogColour) {
     Camera& cam = Build([&](Scene& s) {
@@ -420,3 +448,4 @@ TEST_F(GLRenderTest, RefusedShadersAreLoggedWithTheDriversReasonAndGiveNoProgram
 
 }  // namespace
 }  // namespace mt
+
