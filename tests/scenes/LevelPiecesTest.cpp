@@ -11,6 +11,7 @@
 #include "cameras/CameraFly.h"
 #include "core/Constants.h"
 #include "core/CoreWorld.h"
+#include "kit/Geometry.h"
 #include "kit/PlayerInput.h"
 #include "core/GameManager.h"
 #include "core/Messages.h"
@@ -172,24 +173,6 @@ TEST(LevelPieces, PlayKeepsTheCharacterInViewAndThePauseButtonClicks) {
     EXPECT_TRUE(click->isPlaying());
 }
 
-// Whether the segment from a to b passes through the box (slabs).
-bool SegmentHitsBox(const glm::vec3& a, const glm::vec3& b, const Bounds& box) {
-    float t0 = 0.0f, t1 = 1.0f;
-    const glm::vec3 d = b - a;
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(d[i]) < 1e-6f) {
-            if (a[i] < box.min()[i] || a[i] > box.max()[i]) return false;
-            continue;
-        }
-        float n = (box.min()[i] - a[i]) / d[i], f = (box.max()[i] - a[i]) / d[i];
-        if (n > f) std::swap(n, f);
-        t0 = std::max(t0, n);
-        t1 = std::min(t1, f);
-        if (t0 > t1) return false;
-    }
-    return true;
-}
-
 TEST(LevelPieces, ATreeBetweenTheCameraAndTheRollingCharacterFades) {
     Level20 game;
     ASSERT_TRUE(game.StepUntil([&] { return game.ready->built(); }, 600));
@@ -225,7 +208,7 @@ TEST(LevelPieces, ATreeBetweenTheCameraAndTheRollingCharacterFades) {
     for (int i = 0; i < 400 && player->transform().position().z < model.max().z + 6.0f; ++i) {
         game.Step();
         // One frame's grace: the trigger reports at the next physics step.
-        const bool hides = SegmentHitsBox(cam.position(), player->transform().position(), model);
+        const bool hides = kit::SegmentCrossesBox(cam.position(), player->transform().position(), model);
         if (hides && wasHidden) {
             ++hidden;
             if (anim->GetBool("Visible")) ++shown;

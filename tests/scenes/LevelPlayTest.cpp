@@ -11,6 +11,7 @@
 #include "cameras/SimpleTouchPad.h"
 #include "core/Constants.h"
 #include "core/CoreWorld.h"
+#include "kit/Geometry.h"
 #include "kit/PanelLook.h"
 #include "photo/PhotoCamera.h"
 #include "kit/PlayerInput.h"
@@ -333,24 +334,6 @@ std::vector<Bounds> TreeBoxes() {
     return boxes;
 }
 
-// Does the segment from a to b pass through the box?
-bool Crosses(const Bounds& box, glm::vec3 a, glm::vec3 b) {
-    float t0 = 0.0f, t1 = 1.0f;
-    const glm::vec3 d = b - a;
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(d[i]) < 1e-6f) {
-            if (a[i] < box.min()[i] || a[i] > box.max()[i]) return false;
-            continue;
-        }
-        float n = (box.min()[i] - a[i]) / d[i], f = (box.max()[i] - a[i]) / d[i];
-        if (n > f) std::swap(n, f);
-        t0 = std::max(t0, n);
-        t1 = std::min(t1, f);
-        if (t0 > t1) return false;
-    }
-    return true;
-}
-
 // The level-1 tour, flown over every shipped level: from the playing view over the level to its
 // exit and back, the camera stays over the level (no further back than the playing view at the
 // start) and no tree stands right in front of its lens.
@@ -376,7 +359,7 @@ TEST(LevelTour, EveryLevelsTourStaysOverTheLevelAndNeverLooksIntoATree) {
                 if (!outside++) firstOutside = "off the level at " + std::to_string(p.x) + ", " + std::to_string(p.z) + " on frame " + std::to_string(frame);
             }
             for (const Bounds& tree : trees)
-                if (Crosses(tree, p, p + cam.forward() * kNear)) {
+                if (kit::SegmentCrossesBox(p, p + cam.forward() * kNear, tree)) {
                     if (!intoTree++)
                         firstTree = "into the tree at " + std::to_string(tree.center.x) + ", " +
                                  std::to_string(tree.center.z) + " from " + std::to_string(p.x) + ", " +
