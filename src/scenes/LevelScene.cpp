@@ -257,6 +257,7 @@ LevelUi BuildHud(Scene& scene) {
     u.loadFailedCaption = &Label(failed.transform(), "LoadFailedText", {0, 110}, {1200, 200}, 56);
     u.loadFailedCaption->color = {1.0f, 0.97f, 0.86f, 1.0f};
     u.loadFailedButton = &Button(failed.transform(), "BackToMap", {0, -130}, {170, 170}, "button_map.png");
+    u.loadFailedButton->gameObject().AddComponent<ui::KeyShortcut>().key = Key::Back;
     failed.SetActive(false);
     u.loadFailed = &failed;
     u.exitShadow = &BuildExitShadow(canvas);

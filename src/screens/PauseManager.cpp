@@ -75,13 +75,14 @@ void PauseManager::Update() {
         return;
     }
     // Back, P and the gamepad's Start open the menu and close it again; over the map view
-    // they close the view.
+    // they close the view. They open it only while its button is shown, as a tap could: not
+    // before play starts, over the first level's control choice or over a level that failed.
     if (!Input::GetKeyDown(Key::Back) && !Input::GetKeyDown(Key::P)) return;
     if (photoPanel && photoPanel->activeSelf()) return;
     if (settings && settings->activeSelf()) Continue();
     else if (mapUI && mapUI->activeSelf()) {
         if (mapCamera && mapCamera->gameObject().activeSelf()) DisableMap();
-    } else
+    } else if (pauseButton && pauseButton->activeInHierarchy())
         PauseGame();
 }
 

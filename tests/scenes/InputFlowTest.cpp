@@ -148,6 +148,11 @@ TEST_P(InputFlowTest, FromAFirstStartThroughLevelOneAndBackToTheMap) {
     EXPECT_TRUE(game.Shown(panel + "/KeysHint")) << "a desktop is told which keys steer";
     EXPECT_EQ(GameObject::Find(panel + "/KeysHint")->GetComponent<ui::Text>()->text,
               GameManager::Text(Messages::STEER_KEYS));
+    game.Pause();   // nothing to pause before the choice: the pause menu would start play behind it
+    game.Step(30);
+    EXPECT_FALSE(game.Shown("PauseCanvas/PauseMenu"));
+    EXPECT_TRUE(pc->paused);
+    EXPECT_EQ(game.Focused(), "OKButton");
     for (int i = 0; i < 3; ++i) game.Move(Key::Up);   // the frame shows since the first Enter
     ASSERT_EQ(game.Focused(), "Joystick");
     game.Confirm();

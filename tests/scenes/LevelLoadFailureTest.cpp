@@ -12,6 +12,7 @@
 #include "core/CoreWorld.h"
 #include "core/GameManager.h"
 #include "core/Messages.h"
+#include "kit/PlayerInput.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/input/Input.h"
@@ -100,6 +101,31 @@ TEST_P(BrokenLevel, SaysTheLevelCouldNotBeLoadedAndLeadsBackToTheMap) {
     InputFeed::PointerDown(0, at);
     world.Step();
     InputFeed::PointerUp(0, at);
+    EXPECT_TRUE(world.StepUntil([] { return SceneManager::activeSceneName() == Constants::SCENE_MAP; }, 300));
+}
+
+// By keys alone: the pause key finds nothing to pause, and back leads to the map.
+TEST(BrokenLevelKeys, ThePauseKeyDoesNothingAndBackLeadsToTheMap) {
+    BrokenLevelData data(false);
+    CoreWorld world;
+    Screen::SetSize(1920, 1080);
+    InputFeed::SetScreenSize({1920, 1080});
+    Files::SetPackagedDataPath(data.path());
+    world.engine().SetService<IAnalytics>(std::make_shared<CaptureAnalytics>());
+    RegisterGameScenes();
+    DirectStart::Current().level = kLevel;
+    SceneManager::LoadScene(Constants::SCENE_LEVEL);
+    ASSERT_TRUE(world.StepUntil(
+        [] {
+            GameObject* panel = GameObject::Find("LevelCanvas/PreloadScreen/LoadFailed");
+            return panel && panel->activeInHierarchy();
+        },
+        300));
+    kit::PlayerInput input(world);
+    input.Key(Key::P);
+    world.Step(30);
+    EXPECT_FALSE(GameObject::Find("PauseCanvas/PauseMenu")) << "no pause menu over the message";
+    input.Key(Key::Back);
     EXPECT_TRUE(world.StepUntil([] { return SceneManager::activeSceneName() == Constants::SCENE_MAP; }, 300));
 }
 

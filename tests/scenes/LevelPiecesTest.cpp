@@ -267,6 +267,9 @@ TEST(LevelPieces, ThePauseMenusSoundToggleShowsTheStoredChoice) {
     Level20 game(nullptr, false);
     ASSERT_TRUE(game.StepUntil([&] { return game.ready->built(); }, 600));
     kit::PlayerInput input(game);
+    input.Key(Key::Enter);   // play starts: the pause button is there to pause
+    auto* pc = GameObject::FindWithTag("Player")->GetComponent<PlayerController>();
+    ASSERT_TRUE(game.StepUntil([&] { return !pc->paused; }, 120));
     input.Key(Key::P);
     GameObject* menu = GameObject::Find("PauseCanvas/PauseMenu");
     ASSERT_TRUE(menu && menu->activeInHierarchy());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,36 @@ TEST(LevelMapView, TheMapKeyOrTheGamepadsXOpensTheViewAndBackClosesIt) {
         EXPECT_FALSE(mapObject->activeSelf());
         EXPECT_EQ(Time::timeScale(), 1.0f);
         EXPECT_FALSE(GameObject::Find("PauseCanvas/PauseMenu")) << "back closed the view, it did not pause";
+    }
+}
+
+// Before play starts (the opening close-up) the pause keys find no pause button to press: the
+// pause menu would let Continue start play without the flight to the playing view.
+TEST(LevelPauseKeys, DoNothingOnTheCloseUpAndPauseOncePlayHasStarted) {
+    struct Case {
+        const char* name;
+        std::function<void(kit::PlayerInput&)> pause;
+    } cases[] = {
+        {"P", [](kit::PlayerInput& in) { in.Key(Key::P); }},
+        {"back", [](kit::PlayerInput& in) { in.Key(Key::Back); }},
+        {"gamepad Start", [](kit::PlayerInput& in) { in.Pad(PadButton::Start); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelPlay game(30);
+        ASSERT_TRUE(game.built);
+        kit::PlayerInput input(game);
+        game.Step(5);
+        c.pause(input);
+        game.Step(40);
+        EXPECT_FALSE(GameObject::Find("PauseCanvas/PauseMenu"));
+        EXPECT_TRUE(game.pc->paused) << "still waiting for the start";
+        EXPECT_FALSE(game.fly->follow);
+
+        input.Key(Key::Enter);
+        ASSERT_TRUE(game.StepUntil([&] { return game.fly->follow && !game.pc->paused; }, 60));
+        c.pause(input);
+        EXPECT_TRUE(GameObject::Find("PauseCanvas/PauseMenu"));
     }
 }
 
