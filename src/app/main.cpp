@@ -168,7 +168,9 @@ int RunWindowed(mt::Engine& engine, mt::InputModule& input, Session& session, co
     if (!options.frameLog.empty() && !stats.OpenFrameLog(options.frameLog)) return kExitBadInputFile;
     engine.profile().fencedPasses = options.statsFenced;
     engine.profile().keepNotes = options.stats;
-
+    engine.profile().gpuPassTimes = options.stats;
+    if (options.stats)
+        mt::Log::Info(std::string("Render pass times from ") + mt::GLRenderer::PassClockName(renderer.passClock()));
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (int i = 0; (frames < 0 || i < frames) && !engine.quitRequested(); ++i) {
@@ -199,7 +201,7 @@ int RunWindowed(mt::Engine& engine, mt::InputModule& input, Session& session, co
         session.Frame(engine, input, std::uint64_t(i), std::clamp(dt, 0.0f, 0.25f));
         if (mt::Input::GetKeyDown(mt::Key::F3)) {
             stats.Toggle();
-            engine.profile().keepNotes = stats.on();
+            engine.profile().keepNotes = engine.profile().gpuPassTimes = stats.on();
         }
         if (!options.screenshot.empty() && i == frames - 1) {
             mt::Image shot = renderer.ReadScreen();

@@ -33,6 +33,8 @@ public:
 
     // The renderer waits for the GPU around each pass so their times are real (costs speed).
     bool fencedPasses = false;
+    // Pass times are wanted (--stats): the renderer asks the GPU's timer queries where it can.
+    bool gpuPassTimes = false;
 
     // What happened in the frame that may have cost time (a scene built, an object made from a
     // template, a sound or particles started, a shader built, a texture uploaded), so the worst

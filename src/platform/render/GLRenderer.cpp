@@ -15,6 +15,7 @@
 #include "DrawList.h"
 #include "GlProgram.h"
 #include "GpuCache.h"
+#include "GpuTimer.h"
 #include "Light.h"
 #include "Overlay2D.h"
 #include "PostEffects.h"
@@ -56,6 +57,7 @@ struct GLRenderer::Impl {
     std::unique_ptr<DrawList> list;
     std::unique_ptr<ShadowPass> shadows;
     std::unique_ptr<PostEffects> post;
+    std::unique_ptr<GpuTimer> timer;
     GraphicsQuality quality = GraphicsQuality::High;
     QualitySettings settings = QualityFor(GraphicsQuality::High);
     std::uint64_t frames = 0;
@@ -90,12 +92,26 @@ struct GLRenderer::Impl {
         }
     }
 
-    // Runs `draw` and books its time to the pass `name` of the frame profile. Fenced, the time
-    // is what the GPU took; otherwise it is what submitting cost the CPU.
+    PassClock Clock() const {
+        if (!Engine::HasCurrent()) return PassClock::Submission;
+        const FrameProfile& p = Engine::Current().profile();
+        if (p.fencedPasses) return PassClock::Fenced;
+        return p.gpuPassTimes && timer->available() ? PassClock::TimerQueries : PassClock::Submission;
+    }
+
+    // Runs `draw` and books its time to the pass `name` of the frame profile. With timer queries
+    // the GPU's time is booked a few frames later; fenced, the time is what the GPU took;
+    // otherwise it is what submitting cost the CPU.
     template <class F>
     void Timed(const char* name, F&& draw) {
         if (!Engine::HasCurrent()) return draw();
         FrameProfile& profile = Engine::Current().profile();
+        if (Clock() == PassClock::TimerQueries) {
+            timer->Begin(name);
+            draw();
+            timer->End();
+            return;
+        }
         if (profile.fencedPasses) glFinish();
         auto start = std::chrono::steady_clock::now();
         draw();
@@ -304,6 +320,9 @@ GLRenderer::GLRenderer() : impl_(std::make_unique<Impl>()) {
     m.list = std::make_unique<DrawList>();
     m.shadows = std::make_unique<ShadowPass>(m.settings.shadowMapSize, m.depth, m.depthVP);
     m.post = std::make_unique<PostEffects>();
+    m.timer = std::make_unique<GpuTimer>();
+    Log::Info(m.timer->available() ? "Render pass times: GPU timer queries (GL_EXT_disjoint_timer_query)"
+                                   : "Render pass times: no GPU timer queries here; --stats-fenced waits for each pass");
 
     glGenVertexArrays(1, &m.overlayVao);
     glGenBuffers(1, &m.overlayVbo);
@@ -327,6 +346,7 @@ GLRenderer::~GLRenderer() {
     if (RenderBackend::current() == this) RenderBackend::SetCurrent(nullptr);
     Impl& m = *impl_;
     m.cache.Clear();
+    m.timer.reset();
     for (GLuint p : {m.depth, m.overlay})
         if (p) glDeleteProgram(p);
     glDeleteVertexArrays(1, &m.overlayVao);
@@ -347,6 +367,7 @@ void GLRenderer::Render() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (m.ok()) {
         if (++m.frames % 120 == 0) m.cache.Sweep();
+        if (m.Clock() == PassClock::TimerQueries) m.timer->BeginFrame(Engine::Current().profile());
         m.Prewarm();
         std::vector<Camera*> cams = Camera::allCameras();
         if (m.settings.shadows) m.Timed("shadow", [&] { m.shadows->Update(cams, *m.list, m.cache, stats_); });
@@ -367,6 +388,16 @@ void GLRenderer::SetQuality(GraphicsQuality quality) {
 }
 
 GraphicsQuality GLRenderer::quality() const { return impl_->quality; }
+GLRenderer::PassClock GLRenderer::passClock() const { return impl_->Clock(); }
+bool GLRenderer::hasTimerQueries() const { return impl_->timer->available(); }
+const char* GLRenderer::PassClockName(PassClock c) {
+    switch (c) {
+        case PassClock::TimerQueries: return "GPU timer queries";
+        case PassClock::Fenced: return "fenced";
+        case PassClock::Submission: return "submission";
+    }
+    return "?";
+}
 const QualitySettings& GLRenderer::qualitySettings() const { return impl_->settings; }
 int GLRenderer::shadowMapSize() const { return impl_->shadows->size(); }
 

@@ -48,6 +48,14 @@ public:
     // False when a shader failed to build (logged); Render then only clears.
     bool ok() const;
 
+    // Where the profile's render pass times come from this frame: the GPU's own timer queries
+    // (when the profile asks for pass times and the context has them), the wall clock with the GPU
+    // waited for around each pass (FrameProfile::fencedPasses), or else what submitting cost.
+    enum class PassClock { TimerQueries, Fenced, Submission };
+    PassClock passClock() const;
+    static const char* PassClockName(PassClock c);
+    bool hasTimerQueries() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <map>
 
 #include "kit/DrawingTest.h"
 #include "platform/engine/Engine.h"
@@ -8,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/GpuTimer.h"
 #include "platform/render/Image.h"
 #include "platform/render/Light.h"
 #include "platform/render/Overlay2D.h"
@@ -449,3 +453,77 @@ TEST_F(GLRenderTest, RefusedShadersAreLoggedWithTheDriversReasonAndGiveNoProgram
 }  // namespace
 }  // namespace mt
 
+namespace mt {
+namespace {
+
+// The per-pass breakdown of --stats, from the GPU's timer queries or from fenced wall time: every
+// pass of a frame that has them all is named, and the passes' times add up to no more than the
+// time the frames took (a wrong unit or a pass booked twice would not).
+class PassTimesTest : public GLRenderTest, public ::testing::WithParamInterface<GLRenderer::PassClock> {};
+
+TEST_P(PassTimesTest, NameEveryPassAndFitInTheFramesTime) {
+    const GLRenderer::PassClock clock = GetParam();
+    if (clock == GLRenderer::PassClock::TimerQueries && !renderer->hasTimerQueries())
+        GTEST_SKIP() << "this context has no GPU timer queries";
+    Camera& cam = Build([&](Scene& s) {
+        Shape(s, Mesh::Box(glm::vec3(20, 20, 0.1f)), {1, 1, 1, 1}, {0, 0, 12});
+        GameObject& caster = s.CreateObject("Caster");
+        caster.transform().SetPosition({0, 0, 8});
+        caster.AddComponent<MeshRenderer>(Mesh::Box(glm::vec3(2, 2, 2)), Material::Create({1, 0, 0, 1}));
+        GameObject& f = s.CreateObject("FaceCamera");
+        auto& face = f.AddComponent<Camera>();
+        face.rect = {0.82f, 0.0f, 0.18f, 0.33f};
+        face.depth = 1;
+    });
+    cam.gameObject().AddComponent<BlurEffect>();
+    auto frame = [&] {
+        Overlay2D::Quad(nullptr, {10, 10}, {50, 30}, {0, 0, 1, 1}, {1, 1, 1, 1});
+        Frame();
+    };
+    frame();   // before the clock is set: nothing of this frame is booked below
+
+    FrameProfile& profile = world->engine().profile();
+    profile.fencedPasses = clock == GLRenderer::PassClock::Fenced;
+    profile.gpuPassTimes = true;
+    EXPECT_EQ(renderer->passClock(), clock);
+    const std::vector<std::string> names = {"shadow", "main", "corner", "blur", "ui"};
+    std::map<std::string, double> total;
+    std::map<std::string, int> booked;
+    const auto start = std::chrono::steady_clock::now();
+    const int frames = 3 * int(GpuTimer::kFrames);
+    for (int i = 0; i < frames; ++i) {
+        frame();
+        for (const auto& p : profile.passes())
+            if (p.drawn) {
+                total[p.name] += p.ms;
+                ++booked[p.name];
+            }
+    }
+    // Frame() read the screen back, so the GPU has finished every pass by now.
+    const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+
+    double sum = 0.0;
+    for (const auto& [name, ms] : total) {
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << "unknown pass " << name;
+        EXPECT_GE(ms, 0.0) << name;
+        sum += ms;
+    }
+    for (const auto& name : names) {
+        // Timer results come a few frames late; the last kFrames frames' may not be in yet.
+        EXPECT_GE(booked[name], frames - int(GpuTimer::kFrames)) << name;
+        EXPECT_GT(total[name], 0.0) << name;
+    }
+    EXPECT_GT(sum, 0.0);
+    EXPECT_LE(sum, wallMs) << "pass times add up to more than the frames took";
+    profile.fencedPasses = profile.gpuPassTimes = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, PassTimesTest,
+                         ::testing::Values(GLRenderer::PassClock::TimerQueries, GLRenderer::PassClock::Fenced),
+                         [](const auto& info) {
+                             return info.param == GLRenderer::PassClock::TimerQueries ? std::string("TimerQueries")
+                                                                                       : std::string("Fenced");
+                         });
+
+}  // namespace
+}  // namespace mt
