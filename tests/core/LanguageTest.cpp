@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <pugixml.hpp>
+#include <regex>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CoreWorld.h"
 #include "core/CaptionFonts.h"
@@ -57,24 +61,40 @@ int CaptionRoom(int id) {
     }
 }
 
+// The messages of a language resource in file order, repeats included.
+void ReadMessages(const std::string& code, std::vector<std::pair<int, std::string>>& out) {
+    const std::string path = "locale/" + code + "/i18n_" + code + ".xml";
+    auto text = Files::ReadPackagedText(path);
+    ASSERT_TRUE(text) << path;
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(text->data(), text->size())) << path;
+    pugi::xml_node messages = doc.document_element().child("messages");
+    ASSERT_TRUE(messages);
+    for (pugi::xml_node m : messages.children()) {
+        ASSERT_EQ(m.type(), pugi::node_element);
+        out.emplace_back(m.attribute("id").as_int(-1), m.attribute("text").as_string());
+    }
+}
+
+// What a translation must carry over unchanged: printf and brace placeholders, [TOKENS].
+std::multiset<std::string> Placeholders(const std::string& text) {
+    static const std::regex token(R"(%[-+ #0-9.]*[a-zA-Z%]|\{[^{}]*\}|\[[A-Z_]+\])");
+    std::multiset<std::string> out;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), token); it != std::sregex_iterator(); ++it)
+        out.insert(it->str());
+    return out;
+}
+
 TEST(LanguageResourcesTest, EveryLanguageHasAllMessagesOnceAndShortEnough) {
     EXPECT_EQ(std::size(kCodes), GameManager::langs.size());
     std::map<int, std::set<std::string>> distinctTexts;
     for (const char* code : kCodes) {
         SCOPED_TRACE(code);
         EXPECT_EQ(GameManager::langs.count(code), 1u);
-        std::string path = std::string("locale/") + code + "/i18n_" + code + ".xml";
-        auto text = Files::ReadPackagedText(path);
-        ASSERT_TRUE(text) << path;
-        pugi::xml_document doc;
-        ASSERT_TRUE(doc.load_buffer(text->data(), text->size())) << path;
-        pugi::xml_node messages = doc.document_element().child("messages");
-        ASSERT_TRUE(messages);
+        std::vector<std::pair<int, std::string>> entries;
+        ASSERT_NO_FATAL_FAILURE(ReadMessages(code, entries));
         std::map<int, std::string> seen;
-        for (pugi::xml_node m : messages.children()) {
-            ASSERT_EQ(m.type(), pugi::node_element);
-            int id = m.attribute("id").as_int(-1);
-            std::string t = m.attribute("text").as_string();
+        for (const auto& [id, t] : entries) {
             EXPECT_TRUE(seen.emplace(id, t).second) << "repeated id " << id;
             EXPECT_NE(t.find_first_not_of(' '), std::string::npos) << "empty text " << id;
             EXPECT_LE(Columns(t), CaptionRoom(id)) << id << ": " << t;
@@ -94,6 +114,34 @@ TEST(LanguageResourcesTest, EveryLanguageHasAllMessagesOnceAndShortEnough) {
     // Translated, not copied: the long texts differ in every language.
     for (int id : {Messages::BEARS, Messages::CONSENT_1, Messages::CONSENT_2, Messages::SAFE})
         EXPECT_EQ(distinctTexts[id].size(), std::size(kCodes)) << id;
+}
+
+// Each message keeps English's placeholders, and the start and steering lines keep the names
+// printed on the keys and the gamepad.
+TEST(LanguageResourcesTest, EveryTranslationKeepsThePlaceholdersAndKeyNamesOfEnglish) {
+    std::vector<std::pair<int, std::string>> english;
+    ASSERT_NO_FATAL_FAILURE(ReadMessages("en", english));
+    std::map<int, std::multiset<std::string>> expected;
+    for (const auto& [id, t] : english) expected[id] = Placeholders(t);
+    EXPECT_EQ(expected[Messages::SHARE_MSG], std::multiset<std::string>{Constants::HASHTAG});
+    // A lone capital A (the gamepad button), not part of a word in Latin letters.
+    auto hasButtonA = [](const std::string& t) {
+        for (std::size_t i = t.find('A'); i != std::string::npos; i = t.find('A', i + 1)) {
+            const bool before = i > 0 && std::isalpha(static_cast<unsigned char>(t[i - 1]));
+            const bool after = i + 1 < t.size() && std::isalpha(static_cast<unsigned char>(t[i + 1]));
+            if (!before && !after) return true;
+        }
+        return false;
+    };
+    for (const char* code : kCodes) {
+        SCOPED_TRACE(code);
+        std::vector<std::pair<int, std::string>> entries;
+        ASSERT_NO_FATAL_FAILURE(ReadMessages(code, entries));
+        for (const auto& [id, t] : entries) EXPECT_EQ(Placeholders(t), expected[id]) << id << ": " << t;
+        std::map<int, std::string> byId(entries.begin(), entries.end());
+        EXPECT_TRUE(hasButtonA(byId[Messages::PRESS_TO_START])) << byId[Messages::PRESS_TO_START];
+        EXPECT_NE(byId[Messages::STEER_KEYS].find("WASD"), std::string::npos) << byId[Messages::STEER_KEYS];
+    }
 }
 
 TEST(LanguageResourcesTest, EveryLanguageShipsItsOwnPrivacyText) {
