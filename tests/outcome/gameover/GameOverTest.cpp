@@ -254,11 +254,10 @@ TEST(GameOverTest, TheBackKeyClosesTheAchievementsBeforeItLeavesForTheMap) {
     ASSERT_TRUE(GameObject::Find(savedgames_ui::kAchievementsRoot));
     input.Key(Key::Back);
     EXPECT_FALSE(GameObject::Find(savedgames_ui::kAchievementsRoot));
-    EXPECT_FALSE(world.over->loading) << "the first back only closed the achievements";
-    input.Key(Key::Back);
-    EXPECT_TRUE(world.over->loading);
-    ASSERT_TRUE(world.over->async);
-    EXPECT_EQ(world.over->async->sceneName(), "Map");
+    ASSERT_EQ(world.engine().currentSceneName(), "GameOver") << "the first back only closed the achievements";
+    EXPECT_FALSE(world.over->loading);
+    input.Key(Key::Back);   // the map loads at once: the game-over screen is gone after this
+    EXPECT_TRUE(world.StepUntil([&] { return world.engine().currentSceneName() == "Map"; }, 60));
 }
 
 }  // namespace
