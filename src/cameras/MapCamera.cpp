@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 
@@ -89,6 +90,12 @@ void MapCamera::AdjustCameraPosition() {
 }
 
 void MapCamera::Update() {
+    // The arrow keys, WASD or the stick pan at a steady speed, in real time (the game is paused).
+    if (const float keys = Input::keyDirection().x; keys != 0.0f) {
+        const float x = transform().position().x;
+        SetCameraX(std::clamp(x + keys * keyPanSpeed * Time::unscaledDeltaTime(), minX, std::max(minX, maxX)));
+        return;
+    }
     if (!touchPad) return;
     const float swipe = touchPad->GetDirection().x;
     moveHorizontal = -swipe;

@@ -13,8 +13,8 @@ class SimpleTouchPad;
 
 // The camera of the in-level map view. On being switched on it climbs until the level's bottom
 // wall is in view and searches its pan limits from the left and right walls (each search once
-// per level, when it succeeds), then centres on the player. It pans on real time, since the
-// game is paused while the map is open.
+// per level, when it succeeds), then centres on the player. A swipe, the arrow keys or the stick
+// pan it, on real time, since the game is paused while the map is open.
 class MapCamera : public Behaviour {
     MT_COMPONENT(MapCamera)
 public:
@@ -38,6 +38,7 @@ public:
     float moveHorizontal = 0.0f;
     float threshold = 0.5f;
     float smooth = 20.0f;
+    float keyPanSpeed = 12.0f;   // metres a second while an arrow or the stick is held
 
     void Awake() override;
     void OnEnable() override;

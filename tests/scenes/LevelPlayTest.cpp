@@ -237,6 +237,54 @@ TEST(LevelPauseKeys, DoNothingOnTheCloseUpAndPauseOncePlayHasStarted) {
     }
 }
 
+// Level 25 is wider than the map view of a 16:9 screen: the arrow keys or the stick pan the view
+// between its side walls, as a swipe does on a phone.
+TEST(LevelMapView, TheArrowsOrTheStickPanAWideLevelsMapView) {
+    struct Case {
+        const char* name;
+        std::function<void(float)> hold;   // -1 left, 1 right, 0 let go
+    } cases[] = {
+        {"arrow keys",
+         [](float d) {
+             if (d > 0) InputFeed::KeyDown(Key::Right);
+             if (d < 0) InputFeed::KeyDown(Key::Left);
+             if (d == 0) InputFeed::KeyUp(Key::Right), InputFeed::KeyUp(Key::Left);
+         }},
+        {"stick", [](float d) { InputFeed::GamepadStick({d, 0.0f}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelPlay game(25);
+        ASSERT_TRUE(game.built);
+        kit::PlayerInput input(game);
+        input.Key(Key::Enter);
+        ASSERT_TRUE(game.StepUntil([&] { return game.fly->follow && !game.pc->paused; }, 60));
+        game.pc->GiveMap();
+        game.Step();
+        input.Key(Key::M);
+        ASSERT_TRUE(game.StepUntil([] { return Time::timeScale() == 0.0f; }, 200));
+        GameObject* mapObject = GameObject::Find("MapCamera");
+        ASSERT_NE(mapObject, nullptr);
+        const MapCamera& map = *mapObject->GetComponent<MapCamera>();
+        ASSERT_GT(map.maxX - map.minX, 4.0f) << "the level is wider than the view";
+
+        c.hold(1.0f);
+        game.Step(240);
+        c.hold(0.0f);
+        game.Step();
+        EXPECT_NEAR(mapObject->transform().position().x, map.maxX, 1e-3f) << "held right, the view reaches the right wall";
+        c.hold(-1.0f);
+        game.Step(240);
+        c.hold(0.0f);
+        game.Step();
+        EXPECT_NEAR(mapObject->transform().position().x, map.minX, 1e-3f);
+        const float x = mapObject->transform().position().x;
+        game.Step(30);
+        EXPECT_EQ(mapObject->transform().position().x, x) << "let go, the view stays";
+        EXPECT_EQ(Time::timeScale(), 0.0f) << "the game stays paused under the view";
+    }
+}
+
 // The level going away while its map view is open (no button of the view leads out, but a
 // scene switch may come from elsewhere) leaves the next scene its own sky, not the level's haze.
 TEST(LevelMapView, ASceneSwitchWhileTheMapViewIsOpenLeavesTheNextSceneItsOwnFog) {
