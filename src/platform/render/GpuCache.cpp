@@ -147,17 +147,24 @@ GLuint GpuCache::TextureId(const std::shared_ptr<Texture>& tex) {
     if (slot->revision != tex->revision()) {
         Engine::Note("texture uploaded");
         glBindTexture(GL_TEXTURE_2D, slot->id);
-        // Rows go up bottom first, so v = 0 is the image's bottom row.
         int w = tex->width(), h = tex->height();
-        std::vector<std::uint8_t> flipped(tex->pixels().size());
-        for (int y = 0; y < h; ++y)
-            std::copy_n(&tex->pixels()[std::size_t(h - 1 - y) * w * 4], std::size_t(w) * 4,
-                        &flipped[std::size_t(y) * w * 4]);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (slot->width == w && slot->height == h)
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-        else
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+        if (slot->width != w || slot->height != h)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        // Rows go up bottom first, so v = 0 is the image's bottom row; a band at a time, so no
+        // flipped copy of a whole (map-sized) image is ever held.
+        const std::vector<std::uint8_t>& px = tex->pixels();
+        const std::size_t row = std::size_t(w) * 4;
+        const int band = std::clamp(int((std::size_t(1) << 20) / row), 1, h);
+        std::vector<std::uint8_t> flipped(std::size_t(band) * row);
+        for (int y0 = 0; y0 < h; y0 += band) {
+            const int n = std::min(band, h - y0);
+            for (int y = 0; y < n; ++y)
+                std::copy_n(&px[std::size_t(h - 1 - y0 - y) * row], row, &flipped[std::size_t(y) * row]);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, w, n, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+        }
+        // The GPU has it now: a picture read from a file is read again if it is ever wanted.
+        tex->DropPixels();
         slot->width = w;
         slot->height = h;
         GLint filter = tex->linearFilter ? GL_LINEAR : GL_NEAREST;

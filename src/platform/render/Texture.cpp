@@ -22,26 +22,65 @@ std::shared_ptr<Texture> Texture::FromRGBA(int width, int height, const std::uin
     return std::make_shared<Texture>(width, height, std::move(px));
 }
 
-std::shared_ptr<Texture> Texture::Load(const std::string& path) {
-    int w = 0, h = 0, n = 0;
+namespace {
+
+std::vector<std::uint8_t> ReadImage(const std::string& path, int& w, int& h) {
+    int n = 0;
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) {
         Log::Error("Texture: cannot read " + path + " (" + (stbi_failure_reason() ? stbi_failure_reason() : "?") + ")");
-        return nullptr;
+        return {};
     }
-    auto tex = FromRGBA(w, h, data);
+    std::vector<std::uint8_t> px(data, data + std::size_t(w) * h * 4);
     stbi_image_free(data);
+    return px;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px = ReadImage(path, w, h);
+    if (px.empty()) return nullptr;
+    auto tex = std::make_shared<Texture>(w, h, std::move(px));
+    tex->file_ = path;
     return tex;
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    if (pixels_.empty() && !file_.empty()) {
+        int w = 0, h = 0;
+        pixels_ = ReadImage(file_, w, h);
+        if (w != width_ || h != height_) {
+            if (!pixels_.empty()) Log::Error("Texture: " + file_ + " is no longer " + std::to_string(width_) + "x" +
+                                             std::to_string(height_));
+            pixels_.assign(std::size_t(width_) * height_ * 4, 255);
+        }
+    }
+    return pixels_;
+}
+
+std::vector<std::uint8_t>& Texture::EditPixels() {
+    pixels();
+    file_.clear();
+    return pixels_;
+}
+
+bool Texture::DropPixels() {
+    if (file_.empty() || renderTarget_) return false;
+    std::vector<std::uint8_t>().swap(pixels_);
+    return true;
 }
 
 void Texture::Update(std::vector<std::uint8_t> rgba) {
     if (renderTarget_) return;
-    if (rgba.size() != pixels_.size()) {
-        Log::Error("Texture: Update with " + std::to_string(rgba.size()) + " bytes, expected " +
-                   std::to_string(pixels_.size()));
+    const std::size_t want = std::size_t(width_) * height_ * 4;
+    if (rgba.size() != want) {
+        Log::Error("Texture: Update with " + std::to_string(rgba.size()) + " bytes, expected " + std::to_string(want));
         return;
     }
     pixels_ = std::move(rgba);
+    file_.clear();
     ++revision_;
 }
 

@@ -19,12 +19,18 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }   // rows top-down
+    // Rows top-down. A texture read from a file may have let go of them (DropPixels); they are
+    // read from the file again here.
+    const std::vector<std::uint8_t>& pixels() const;
     void Update(std::vector<std::uint8_t> rgba);   // same size
     // For a picture built up in place (the glyph atlas), without a second copy: write through
     // EditPixels, then MarkChanged once so the renderer uploads it again.
-    std::vector<std::uint8_t>& EditPixels() { return pixels_; }
+    std::vector<std::uint8_t>& EditPixels();
     void MarkChanged() { ++revision_; }
+    // Frees the pixels of a texture that is still its file's picture, once the GPU has its copy;
+    // false (and they stay) for one made in memory or changed since.
+    bool DropPixels();
+    bool pixelsInMemory() const { return !pixels_.empty(); }
     std::uint64_t revision() const { return revision_; }
 
     bool linearFilter = true;
@@ -38,7 +44,8 @@ protected:
 
 private:
     int width_, height_;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
+    std::string file_;   // the file the pixels are read from again; empty once changed
     std::uint64_t revision_ = 1;
     bool renderTarget_ = false;
 };

@@ -284,6 +284,40 @@ TEST_F(GLRenderTest, OverlayDrawsOnTopInScreenPixels) {
     EXPECT_NEAR(Px(renderer->ReadScreen(), {30, 20}).r, 128, 3);
 }
 
+// A picture read from a file goes up a band of rows at a time (this one takes three bands) and
+// then lives only on the GPU; a texture changed in memory keeps its pixels.
+TEST_F(GLRenderTest, AFileTextureGoesUpInBandsAndThenLivesOnTheGpuOnly) {
+    Image stripes(1024, 600, 3);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            std::uint8_t* p = stripes.at(x, y);
+            p[0] = y < 256 ? 255 : 0;
+            p[1] = y >= 256 && y < 512 ? 255 : 0;
+            p[2] = y >= 512 ? 255 : 0;
+        }
+    const std::string path = ::testing::TempDir() + "/gl_render_stripes.png";
+    ASSERT_TRUE(Png::Write(path, stripes));
+    auto tex = Texture::Load(path);
+    ASSERT_TRUE(tex);
+    tex->linearFilter = false;
+    Build([](Scene&) {});
+    world->Step();
+    Overlay2D::Quad(tex, {0, 0}, {320, 180}, {0, 0, 1, 1}, {1, 1, 1, 1});
+    renderer->Render();
+    Image img = renderer->ReadScreen();
+    EXPECT_EQ(Px(img, {160, 170}), glm::ivec3(255, 0, 0)) << "the file's top rows at the top";
+    EXPECT_EQ(Px(img, {160, 60}), glm::ivec3(0, 255, 0));
+    EXPECT_EQ(Px(img, {160, 10}), glm::ivec3(0, 0, 255));
+    EXPECT_FALSE(tex->pixelsInMemory()) << "uploaded: the CPU copy is gone";
+    EXPECT_EQ(tex->pixels()[0], 255) << "and read from the file again when asked for";
+
+    tex->Update(std::vector<std::uint8_t>(std::size_t(1024) * 600 * 4, 255));
+    Overlay2D::Quad(tex, {0, 0}, {320, 180}, {0, 0, 1, 1}, {1, 1, 1, 1});
+    renderer->Render();
+    EXPECT_EQ(Px(renderer->ReadScreen(), {160, 60}), glm::ivec3(255, 255, 255));
+    EXPECT_TRUE(tex->pixelsInMemory()) << "no longer the file's picture: kept";
+}
+
 // The still casters' map is drawn once and reused; a caster that moves must take its shadow
 // along every frame, and joins the reused map again once it has kept still.
 TEST_F(GLRenderTest, ShadowOfAMovingCasterFollowsItWhileStillOnesAreReused) {

@@ -71,6 +71,37 @@ TEST(ImageTest, PngIsLosslessAndTexturesLoadFromFiles) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Texture: cannot read " + dir + "/missing.png (can't fopen)"));
 }
 
+TEST(ImageTest, OnlyAFilesUnchangedPictureCanLetGoOfItsPixels) {
+    std::string dir = ::testing::TempDir();
+    std::string path = dir + "/drop_quadrants.png";
+    ASSERT_TRUE(Png::Write(path, Quadrants(33, 17)));
+    auto tex = Texture::Load(path);
+    ASSERT_TRUE(tex);
+    const std::vector<std::uint8_t> original = tex->pixels();
+    EXPECT_TRUE(tex->DropPixels());
+    EXPECT_FALSE(tex->pixelsInMemory());
+    EXPECT_EQ(tex->pixels(), original) << "read from the file again";
+
+    // Changed in place or replaced: the file is no longer its picture.
+    tex->EditPixels()[0] = 7;
+    EXPECT_FALSE(tex->DropPixels());
+    EXPECT_EQ(tex->pixels()[0], 7);
+    auto replaced = Texture::Load(path);
+    replaced->DropPixels();
+    replaced->Update(std::vector<std::uint8_t>(original.size(), 9));
+    EXPECT_FALSE(replaced->DropPixels());
+    EXPECT_EQ(replaced->pixels()[5], 9);
+    EXPECT_FALSE(Texture::FromRGBA(1, 1, original.data())->DropPixels()) << "made in memory";
+
+    // A file that changed size under it gives a white picture of the old size and an error.
+    auto moved = Texture::Load(path);
+    moved->DropPixels();
+    ASSERT_TRUE(Png::Write(path, Quadrants(8, 8)));
+    LogCapture log;
+    EXPECT_EQ(moved->pixels(), std::vector<std::uint8_t>(original.size(), 255));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Texture: " + path + " is no longer 33x17"));
+}
+
 TEST(ImageTest, HeadlessCaptureIsTheClearColourAtTheAskedSize) {
     kit::HeadlessWorld world;
     Camera* cam = nullptr;
