@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/Window.h"
@@ -62,6 +63,10 @@ struct Level25 {
         Step();
         mt::InputFeed::PointerUp(0, {640, 360});
         for (int i = 0; i < 180; ++i) Step();
+        // Game time stands still from here, so every case draws the very same frame: the same
+        // triangles, whatever the bears and the butterflies would have done meanwhile.
+        mt::Time::SetTimeScale(0.0f);
+        for (int i = 0; i < 5; ++i) Step();
         return true;
     }
     void Step() {

@@ -86,6 +86,9 @@ struct MeshBuilder {
     }
 };
 
+// After the level's opaque objects (queue 0).
+constexpr int kBackdropQueue = 10;
+
 using Rng = std::mt19937;
 float Uniform(Rng& rng, float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
 
@@ -117,17 +120,46 @@ void Trunk(MeshBuilder& m, const glm::vec3& base, float radius, float height, fl
     }
 }
 
-void Fir(MeshBuilder& m, const glm::vec3& base, float h, const glm::vec3& colour, Rng& rng) {
+void Fir(MeshBuilder& m, const glm::vec3& base, float h, const glm::vec3& colour, Rng& rng, bool far) {
     const float turn = Uniform(rng, 0.0f, 6.28f);
     const float r = h * Uniform(rng, 0.26f, 0.34f);
+    // Far off, behind the near trees, the trunk never shows and one cone reads as a fir.
+    if (far) {
+        Cone(m, base + glm::vec3(0.0f, h * 0.1f, 0.0f), r, h * 0.9f, 5, turn, colour * 0.94f);
+        return;
+    }
     Trunk(m, base, h * 0.05f, h * 0.25f, turn);
     Cone(m, base + glm::vec3(0.0f, h * 0.15f, 0.0f), r, h * 0.6f, 6, turn, colour * 0.88f);
     Cone(m, base + glm::vec3(0.0f, h * 0.45f, 0.0f), r * 0.7f, h * 0.55f, 6, turn + 0.5f, colour);
 }
 
 // A round crown of three jittered six-sided rings between a bottom and a top point, on a trunk.
-void Broadleaf(MeshBuilder& m, const glm::vec3& base, float h, const glm::vec3& colour, Rng& rng) {
+void Broadleaf(MeshBuilder& m, const glm::vec3& base, float h, const glm::vec3& colour, Rng& rng, bool far) {
     const float turn = Uniform(rng, 0.0f, 6.28f);
+    if (far) {
+        // Five sides instead of six, two rings instead of three, a three-sided trunk.
+        const glm::vec3 bark{0.34f, 0.24f, 0.15f};
+        for (int i = 0; i < 3; ++i) {
+            const glm::vec3 p0 = Ring(base, h * 0.06f, turn + 2.0943951f * float(i));
+            const glm::vec3 p1 = Ring(base, h * 0.06f, turn + 2.0943951f * float(i + 1));
+            const glm::vec3 up{0.0f, h * 0.5f, 0.0f};
+            m.Tri(p0, p1, p1 + up, bark, (p0 + p1) * 0.5f - base);
+            m.Tri(p0, p1 + up, p0 + up, bark, (p0 + p1) * 0.5f - base);
+        }
+        const float r = h * Uniform(rng, 0.3f, 0.36f);
+        const glm::vec3 low = base + glm::vec3(0.0f, h * 0.5f, 0.0f), high = base + glm::vec3(0.0f, h * 0.74f, 0.0f);
+        const glm::vec3 top = base + glm::vec3(0.0f, h, 0.0f), bottom = base + glm::vec3(0.0f, h * 0.32f, 0.0f);
+        for (int i = 0; i < 5; ++i) {
+            const float a0 = turn + 1.2566371f * float(i), a1 = a0 + 1.2566371f;
+            const glm::vec3 l0 = Ring(low, r, a0), l1 = Ring(low, r, a1);
+            const glm::vec3 h0 = Ring(high, r * 0.8f, a0 + 0.63f), h1 = Ring(high, r * 0.8f, a1 + 0.63f);
+            m.Tri(l0, l1, bottom, colour * 0.78f, (l0 + l1) * 0.5f - top);
+            m.Tri(l0, l1, h0, colour * 0.92f, (l0 + l1) * 0.5f - low);
+            m.Tri(l1, h1, h0, colour * 0.96f, (h0 + h1) * 0.5f - low);
+            m.Tri(h0, h1, top, colour * 1.06f, (h0 + h1) * 0.5f - bottom);
+        }
+        return;
+    }
     Trunk(m, base, h * 0.06f, h * 0.45f, turn);
     const glm::vec3 centre = base + glm::vec3(0.0f, h * 0.6f, 0.0f);
     const float r = h * Uniform(rng, 0.28f, 0.34f);
@@ -216,9 +248,9 @@ std::vector<std::shared_ptr<Mesh>> BuildTreeBand(const ForestClearing& c, const 
             if (out.distance < band.from + h * 0.35f || out.distance >= band.to) continue;
             const glm::vec3 base{px, BackdropGround(c, px, pz) - 0.1f, pz};
             if (fir)
-                Fir(sides[std::size_t(out.side)], base, h, Shade(look.firs, tint), rng);
+                Fir(sides[std::size_t(out.side)], base, h, Shade(look.firs, tint), rng, band.far);
             else
-                Broadleaf(sides[std::size_t(out.side)], base, h, Shade(look.leaves, tint), rng);
+                Broadleaf(sides[std::size_t(out.side)], base, h, Shade(look.leaves, tint), rng, band.far);
         }
     }
     std::vector<std::shared_ptr<Mesh>> meshes;
@@ -329,25 +361,28 @@ void ForestBackdrop::Surround(const Bounds& walls, int level) {
     light.haze = look.haze;
     light.fogStart = look.fogStart;
     light.fogEnd = look.fogEnd;
-    auto add = [this](const char* name, std::shared_ptr<Mesh> mesh, bool lit) -> Transform& {
+    // Drawn after the level's own opaque objects, the sky last of all: what the level and the
+    // trees already cover fails the depth test and is never filled, not even in the depth pass.
+    auto add = [this](const char* name, std::shared_ptr<Mesh> mesh, int queue) -> Transform& {
         GameObject& o = GameObject::Create(name, &transform());
         auto material = Material::Create(glm::vec4(1.0f));
-        material->lit = lit;
+        material->lit = false;
+        material->renderQueue = queue;
         MeshRenderer& r = o.AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
         // Out of the shadow map: it covers the clearing only, and the trees outside would cost a pass.
         r.castShadows = false;
         return o.transform();
     };
-    add("ForestFloor", BuildForestFloor(c, look, floorReach, &light), false);
+    add("ForestFloor", BuildForestFloor(c, look, floorReach, &light), kBackdropQueue);
     // Smaller trees first, so those beside the camera at the walls do not fill the view.
     // Spaced so the three bands together cost about as many triangles as the level itself.
-    const std::array<TreeBand, 3> bands{{{0.0f, 5.0f, 2.8f, 2.5f, 4.5f},
-                                         {5.0f, 16.0f, 3.4f, 4.5f, 7.5f},
-                                         {16.0f, 40.0f, 5.6f, 6.5f, 11.0f}}};
+    const std::array<TreeBand, 3> bands{{{0.0f, 5.0f, 2.8f, 2.5f, 4.5f, false},
+                                         {5.0f, 16.0f, 3.4f, 4.5f, 7.5f, false},
+                                         {16.0f, 40.0f, 5.6f, 6.5f, 11.0f, true}}};
     for (std::size_t b = 0; b < bands.size(); ++b)
         for (std::shared_ptr<Mesh>& mesh : BuildTreeBand(c, bands[b], look, seed + std::uint32_t(b), &light))
-            add(b < 2 ? "ForestNear" : "ForestFar", std::move(mesh), false);
-    sky_ = &add("Sky", BuildSkyDome(look, skyRadius, seed), false);
+            add(b < 2 ? "ForestNear" : "ForestFar", std::move(mesh), kBackdropQueue);
+    sky_ = &add("Sky", BuildSkyDome(look, skyRadius, seed), kBackdropQueue + 1);
     LateUpdate();
 }
 

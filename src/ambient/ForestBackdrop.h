@@ -52,6 +52,7 @@ struct TreeBand {
     float spacing = 2.6f;
     float minHeight = 4.0f;
     float maxHeight = 7.5f;
+    bool far = false;        // simpler trees, for a band seen only over the near ones
 };
 
 // The chapter's sun, ambient light and haze worked into the backdrop's colours once, so it draws
