@@ -7,7 +7,8 @@ the levels are built by.
 - every map compiles, and compiling and encoding them gives the shipped files byte for byte;
 - every one of the 39 kinds stands in some level;
 - every river piece has a shore on each bank along it;
-- where a hazard or a magic place first appears, a hint spot with its text stands in that level;
+- where a hazard, a magic place or the exit first appears, a hint spot with its text stands in that
+  level, near the start or near one of those pieces, so the player reads it where they meet it;
 - no two levels are one layout at another size: each map's layout, scaled to a square, is
   compared cell by cell with every other, and no pair may agree on more than MAX_LIKENESS of the
   cells that either of them fills.
@@ -33,8 +34,10 @@ SIDE = 24
 # The hint a level must carry where a kind first appears.
 FIRST_HINTS = {
     "amanitas": 26, "burs": 24, "bears": 21, "wolfs": 23, "swamps": 25, "rivers": 25,
-    "springboards": 22, "magics_defence": 41, "magics_water": 48, "magics_map": 49,
+    "springboards": 22, "magics_defence": 41, "magics_water": 48, "magics_map": 49, "holeexits": 45,
 }
+# Such a hint stands at most this far (m) from the start or from a piece of its kind.
+HINT_REACH = 6.0
 
 # What a map cell counts as when layouts are compared.
 LAYOUT = {"#": "w", "L": "w", "R": "w", "O": "w", "G": "w", "I": "w", "T": "w", "k": "w",
@@ -93,6 +96,29 @@ def shores_ok(doc):
     return bad
 
 
+def hint_problems(docs):
+    """Where a kind of FIRST_HINTS first appears, its hint must stand in that level near the
+    start or near a piece of that kind."""
+    problems = []
+    field_of = {kind: field for field, kind in cl.FIELDS}
+    for kind, ident in sorted(FIRST_HINTS.items()):
+        field = field_of[kind]
+        first = next((n for n in sorted(docs) if docs[n][field]), None)
+        if first is None:
+            continue
+        doc = docs[first]
+        spots = [h for h in doc["hints"] if h["id"] == ident]
+        if not spots:
+            problems.append("level %d brings the first %s without hint %d" % (first, kind, ident))
+            continue
+        near = doc["holestarts"] + doc[field]
+        if not any(math.hypot(h["posX"] - p["posX"], h["posZ"] - p["posZ"]) <= HINT_REACH
+                   for h in spots for p in near):
+            problems.append("level %d: hint %d stands more than %.0f m from the start and from every %s" %
+                            (first, ident, HINT_REACH, kind[:-1]))
+    return problems
+
+
 def main(argv):
     if len(argv) < 2:
         print(__doc__)
@@ -130,11 +156,7 @@ def main(argv):
         for problem in shores_ok(doc):
             failures.append("level %d: %s" % (number, problem))
 
-    field_of = {kind: field for field, kind in cl.FIELDS}
-    for kind, ident in sorted(FIRST_HINTS.items()):
-        first = next((n for n in sorted(docs) if docs[n][field_of[kind]]), None)
-        if first is not None and ident not in [h["id"] for h in docs[first]["hints"]]:
-            failures.append("level %d brings the first %s without hint %d" % (first, kind, ident))
+    failures += hint_problems(docs)
 
     layouts = {n: layout(m) for n, m in maps.items()}
     for a in sorted(layouts):
