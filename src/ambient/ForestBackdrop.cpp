@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "ambient/ColouredMesh.h"
 #include "core/LevelChapters.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
@@ -74,15 +75,9 @@ struct MeshBuilder {
     // What the lit, fogged surface shader would make of the face, seen from the playing view.
     glm::vec3 Bake(const glm::vec3& colour, const glm::vec3& normal, const glm::vec3& centre) const;
     std::shared_ptr<Mesh> Finish() {
-        auto mesh = std::make_shared<Mesh>();
         std::vector<std::uint32_t> tris(v.size());
         for (std::size_t i = 0; i < tris.size(); ++i) tris[i] = std::uint32_t(i);
-        mesh->SetVertices(std::move(v));
-        mesh->SetNormals(std::move(n));
-        mesh->SetColors(std::move(c));
-        mesh->SetTriangles(std::move(tris));
-        mesh->RecalculateBounds();
-        return mesh;
+        return ColouredMesh(std::move(v), std::move(n), std::move(c), std::move(tris));
     }
 };
 

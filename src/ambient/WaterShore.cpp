@@ -9,6 +9,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "ambient/ColouredMesh.h"
 #include "ambient/WaterSurface.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -134,13 +135,7 @@ std::shared_ptr<Mesh> BuildShore(const std::vector<glm::vec3>& waterTriangles, c
             else tris.insert(tris.end(), {a0, a1, b0, a1, b1, b0});
         }
     }
-    auto mesh = std::make_shared<Mesh>();
-    mesh->SetVertices(std::move(v));
-    mesh->SetNormals(std::move(n));
-    mesh->SetColors(std::move(c));
-    mesh->SetTriangles(std::move(tris));
-    mesh->RecalculateBounds();
-    return mesh;
+    return ColouredMesh(std::move(v), std::move(n), std::move(c), std::move(tris));
 }
 
 void CollectWaterSurfaces(GameObject& root, std::vector<glm::vec3>& out) {
