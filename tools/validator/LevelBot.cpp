@@ -55,7 +55,6 @@ namespace mt {
 
 namespace {
 
-constexpr glm::ivec2 kScreen{1920, 1080};
 constexpr float kCell = 0.5f;             // planning grid
 constexpr float kEnemyReach = 2.4f;       // kept from a bear's or wolf's centre (their reach is ~2 m ahead)
 constexpr float kEnemyLookAhead = 0.6f;   // seconds of an enemy's walk also kept clear
@@ -470,7 +469,7 @@ private:
             if (auto* b = ok->GetComponent<ui::Button>()) b->onClick.Invoke();
         } else {
             // A tap anywhere away from the controls starts play.
-            const glm::vec2 tap(kScreen.x * 0.5f, kScreen.y * 0.5f);
+            const glm::vec2 tap(options_.screenWidth * 0.5f, options_.screenHeight * 0.5f);
             InputFeed::PointerDown(0, tap);
             Frame();
             InputFeed::PointerUp(0, tap);
@@ -851,8 +850,8 @@ LevelRun PlayLevel(int level, const BotOptions& options) {
         engine.SetService<ISettingsStore>(std::make_shared<MemorySettingsStore>());
         engine.SetService<IWebService>(std::make_shared<OfflineWeb>());
         engine.SetService<IAdvertising>(std::make_shared<SilentAdvertising>());
-        Screen::SetSize(kScreen.x, kScreen.y);
-        InputFeed::SetScreenSize(kScreen);
+        Screen::SetSize(options.screenWidth, options.screenHeight);
+        InputFeed::SetScreenSize({options.screenWidth, options.screenHeight});
         RegisterGameScenes();
         DirectStart::Current().level = level;
         for (int replay = 0; replay < std::max(1, options.replays); ++replay) {

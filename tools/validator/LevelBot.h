@@ -59,6 +59,8 @@ struct BotOptions {
     float timeLimit = 400.0f;     // game seconds of play before the level counts as lost
     bool verbose = false;
     std::string record;           // when set, the bot's input and frame lengths go to this recording
+    // The screen the bot's touches land on; a recording replays true only on a screen of this size.
+    int screenWidth = 1920, screenHeight = 1080;
     int replays = 1;              // the level is played this many times on one engine, reloaded each time
     // Called after each of those plays (soak tests sample memory here).
     std::function<void(int replay, const LevelRun&)> afterReplay;

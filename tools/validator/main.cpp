@@ -4,6 +4,8 @@
 //   mossytrail-validate [--assets DIR] [--levels 1-50|3,7,9] [--frame SECONDS] [--time-limit SECONDS] [--verbose]
 //                       [--chapters 1,6,12,...] [--sheet FILE.png] [--plot FILE.png] [--rising]
 //                       [--record FILE]     the input of the (last) level played, for the game's --replay
+//                       [--screen WxH]      the screen the bot touches (default 1920x1080); its recording
+//                                           replays true in a window of that size, steering by the stick
 //
 // Each level also gets a difficulty figure (time / 10 + hazards passed + 3 per enemy whose route
 // comes within 3 m of the path + health lost / 10). --chapters names the first level of each chapter; --sheet draws every level from
@@ -47,7 +49,7 @@ bool ParseLevels(const std::string& text, std::vector<int>& out) {
 int Usage() {
     std::fputs("usage: mossytrail-validate [--assets DIR] [--levels 1-50|3,7] [--frame SECONDS] "
                "[--time-limit SECONDS] [--verbose] [--chapters 1,6,...] [--sheet FILE] [--plot FILE] [--rising]\n"
-               "       [--record FILE]\n",
+               "       [--record FILE] [--screen WxH]\n",
                stderr);
     return 2;
 }
@@ -76,9 +78,14 @@ int main(int argc, char** argv) {
         else if (a == "--plot" && more) plot = argv[++i];
         else if (a == "--rising") rising = true;
         else if (a == "--record" && more) options.record = argv[++i];
-        else return Usage();
+        else if (a == "--screen" && more) {
+            if (std::sscanf(argv[++i], "%dx%d", &options.screenWidth, &options.screenHeight) != 2) return Usage();
+        } else return Usage();
     }
     if (options.frameSeconds < 0.005f || options.frameSeconds > 0.2f || options.timeLimit <= 0.0f) return Usage();
+    if (options.screenWidth < 320 || options.screenHeight < 240 || options.screenWidth > 8192 ||
+        options.screenHeight > 8192)
+        return Usage();
     if (levels.empty()) ParseLevels("1-50", levels);
     if (!assets.empty()) mt::Files::SetPackagedDataPath(assets);
     // Saves and logs of the run stay out of the player's data directory.
