@@ -24,7 +24,8 @@ A map file is a top-down picture of one level, two metres a character, far end (
 Map characters:
     #  wall (runs of two or more along x or z)   .  ground (space too)
     S  start: the player's fixed place, the origin of the level scene
-    E  exit     a amanita  b boletus  A apple  P pear
+    E  exit     a amanita  b boletus  A apple  P pear   (a food with sand or slab on three sides
+                                                    lies on sand or a slab too)
     ~  river (bands two wide, the water running along the band, every stretch of water at least
        four cells long)   =  board bridge across a river band
     o  swamp (2x2 blocks)       :  sand       _  stone plane
@@ -440,7 +441,8 @@ def build_rivers(m, lv):
             if st[0][1] == "=":
                 if along_z:
                     lv.add("waters", cx, WATER_Y, mid, axes=(RIVER_WIDE, 1.0, length))
-                    lv.add("boards", cx, BOARD_Y, mid, axes=(RIVER_WIDE + 1.2, 1.0, length - 0.6))
+                    # The board's planks run along its own z: turned a quarter, they span the river.
+                    lv.add("boards", cx, BOARD_Y, mid, rot=(0.0, 90.0, 0.0), axes=(length - 0.6, 1.0, RIVER_WIDE + 1.2))
                 else:
                     lv.add("waters", mid, WATER_Y, cz, axes=(length, 1.0, RIVER_WIDE))
                     lv.add("boards", mid, BOARD_Y, cz, axes=(length - 0.6, 1.0, RIVER_WIDE + 1.2))
@@ -552,8 +554,15 @@ def compile_map(m, number):
             elif ch in "abAP":
                 kind = {"a": "amanitas", "b": "boletuses", "A": "apples", "P": "pears"}[ch]
                 lv.add(kind, x, 0.0, z, rot=(0.0, yaw, 0.0))
+                # A food in the middle of a sand patch or a stone slab lies on it, not in a hole.
+                around = [m.at(c + dc, r + dr) for dc, dr in ((1, 0), (-1, 0), (0, 1), (0, -1))]
+                if around.count(":") >= 3:
+                    lv.add("sands", x, 0.0, z, rot=(0.0, yaw, 0.0), scale=1.05)
+                elif around.count("_") >= 3:
+                    lv.add("stone_planes", x, 0.0, z, rot=(0.0, yaw, 0.0), scale=0.7)
             elif ch == ":":
-                lv.add("sands", x, 0.0, z, rot=(0.0, yaw, 0.0), scale=rng.uniform(0.75, 0.9))
+                # Large enough that neighbouring patches cover each other's ragged edges.
+                lv.add("sands", x, 0.0, z, rot=(0.0, yaw, 0.0), scale=rng.uniform(1.0, 1.1))
             elif ch == "_":
                 lv.add("stone_planes", x, 0.0, z, rot=(0.0, yaw, 0.0), scale=rng.uniform(0.65, 0.75))
             elif ch == "R":
