@@ -33,6 +33,38 @@ void LevelReady::LateUpdate() {
     ReleaseButterflies();
     GrowForest();
     LayShore();
+    RaiseFence();
+}
+
+void LevelReady::RaiseFence() {
+    Bounds box;
+    if (!WallBox(box)) return;
+    GameObject& fence = GameObject::Create("LevelFence");
+    fence.SetLayer(kFenceLayer);
+    const glm::vec3 lo = box.min(), hi = box.max();
+    const glm::vec3 mid = box.center;
+    const glm::vec3 size = hi - lo;
+    const float band = 1.0f;   // over the outer walls' footing, so nothing rests on their tops
+    const float y = hi.y + fenceHeight / 2.0f;
+    const struct {
+        glm::vec3 center, size;
+    } sides[] = {
+        {{mid.x, y, lo.z + band / 2.0f}, {size.x, fenceHeight, band}},
+        {{mid.x, y, hi.z - band / 2.0f}, {size.x, fenceHeight, band}},
+        {{lo.x + band / 2.0f, y, mid.z}, {band, fenceHeight, size.z}},
+        {{hi.x - band / 2.0f, y, mid.z}, {band, fenceHeight, size.z}},
+    };
+    for (const auto& side : sides) {
+        // Sized while switched off: a collider joins the physics world with its shape when it wakes.
+        GameObject& part = GameObject::Create("Side");
+        part.SetLayer(kFenceLayer);
+        part.SetActive(false);
+        part.transform().SetParent(&fence.transform(), false);
+        auto& wall = part.AddComponent<BoxCollider>();
+        wall.center = side.center;
+        wall.size = side.size;
+        part.SetActive(true);
+    }
 }
 
 void LevelReady::LayShore() {

@@ -47,6 +47,10 @@ public:
     MapCamera* mapCamera = nullptr;
     float mapStartAbove = 1.0f;
     float mapMargin = 3.0f;   // how far outside the walls the map view reaches
+    // Above the outer walls stands a fence nobody sees, this high: a springboard throws the
+    // character higher than the walls and further than some boards stand from them.
+    float fenceHeight = 40.0f;
+    static constexpr int kFenceLayer = 2;   // a layer the playing view's sight line ignores
 
     bool built() const { return built_; }
     void MarkBuilt() { pending_ = true; }
@@ -59,6 +63,7 @@ private:
     void ReleaseButterflies();
     void GrowForest();
     void LayShore();
+    void RaiseFence();
     std::vector<Collider*> WallColliders() const;
     bool WallBox(Bounds& box) const;
     GameObject* mapBounds_ = nullptr;

@@ -285,6 +285,48 @@ TEST(LevelMapView, TheArrowsOrTheStickPanAWideLevelsMapView) {
     }
 }
 
+// A springboard throws the character some twenty metres, further than several boards stand from
+// the level's far wall; thrown at full speed, the character stays inside the walls and lands on the
+// ground. Level 18's board at (-4, 20) stands six metres from its far wall, in line with a clear
+// run from beside the start.
+TEST(LevelSpringBoard, AThrowTowardTheFarWallKeepsTheCharacterInsideTheLevel) {
+    LevelPlay game(18);
+    ASSERT_TRUE(game.built);
+    kit::PlayerInput input(game);
+    input.Key(Key::Enter);
+    ASSERT_TRUE(game.StepUntil([&] { return game.fly->follow && !game.pc->paused; }, 60));
+    const Bounds walls = WallBox();
+    Transform& ball = game.player->transform();
+
+    // Up all the way, and left or right while out of line with the board, as a player steers.
+    auto steer = [&ball] {
+        const float x = ball.position().x;
+        if (x > -3.7f) InputFeed::KeyDown(Key::Left);
+        else InputFeed::KeyUp(Key::Left);
+        if (x < -4.3f) InputFeed::KeyDown(Key::Right);
+        else InputFeed::KeyUp(Key::Right);
+    };
+    InputFeed::KeyDown(Key::Up);
+    float highest = ball.position().y;
+    bool inside = true;
+    for (int i = 0; i < 1200 && inside; ++i) {
+        if (ball.position().y < 0.6f) steer();
+        game.Step();
+        const glm::vec3 p = ball.position();
+        highest = std::max(highest, p.y);
+        inside = p.x > walls.min().x && p.x < walls.max().x && p.z > walls.min().z && p.z < walls.max().z &&
+                 p.y > 0.0f;
+    }
+    InputFeed::KeyUp(Key::Up);
+    InputFeed::KeyUp(Key::Left);
+    InputFeed::KeyUp(Key::Right);
+    EXPECT_GT(highest, 2.0f) << "the board threw the character; at " << ball.position().x << ", " << ball.position().z;
+    EXPECT_TRUE(inside) << "left the level at " << ball.position().x << ", " << ball.position().y << ", "
+                        << ball.position().z << "; walls up to z " << walls.max().z;
+    game.Step(200);
+    EXPECT_NEAR(ball.position().y, 0.52f, 0.1f) << "back on the ground";
+}
+
 // The level going away while its map view is open (no button of the view leads out, but a
 // scene switch may come from elsewhere) leaves the next scene its own sky, not the level's haze.
 TEST(LevelMapView, ASceneSwitchWhileTheMapViewIsOpenLeavesTheNextSceneItsOwnFog) {
