@@ -297,6 +297,10 @@ TEST(LevelSpringBoard, AThrowTowardTheFarWallKeepsTheCharacterInsideTheLevel) {
     ASSERT_TRUE(game.StepUntil([&] { return game.fly->follow && !game.pc->paused; }, 60));
     const Bounds walls = WallBox();
     Transform& ball = game.player->transform();
+    // Only the board and the walls count here: the bear whose beat the run crosses and the burs
+    // by the way stay out of it.
+    for (const char* path : {Constants::OBJ_PATH_BEARS, Constants::OBJ_PATH_BURS})
+        if (GameObject* o = GameObject::Find(path)) o->SetActive(false);
 
     // Up all the way, and left or right while out of line with the board, as a player steers.
     auto steer = [&ball] {
@@ -308,14 +312,15 @@ TEST(LevelSpringBoard, AThrowTowardTheFarWallKeepsTheCharacterInsideTheLevel) {
     };
     InputFeed::KeyDown(Key::Up);
     float highest = ball.position().y;
-    bool inside = true;
-    for (int i = 0; i < 1200 && inside; ++i) {
+    bool inside = true, landed = false;
+    for (int i = 0; i < 1200 && inside && !landed; ++i) {
         if (ball.position().y < 0.6f) steer();
         game.Step();
         const glm::vec3 p = ball.position();
         highest = std::max(highest, p.y);
         inside = p.x > walls.min().x && p.x < walls.max().x && p.z > walls.min().z && p.z < walls.max().z &&
                  p.y > 0.0f;
+        landed = highest > 2.0f && p.y < 0.6f;
     }
     InputFeed::KeyUp(Key::Up);
     InputFeed::KeyUp(Key::Left);
