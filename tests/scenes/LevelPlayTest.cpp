@@ -313,9 +313,12 @@ TEST(LevelSpringBoard, AThrowTowardTheFarWallKeepsTheCharacterInsideTheLevel) {
     InputFeed::KeyDown(Key::Up);
     float highest = ball.position().y;
     bool inside = true, landed = false;
+    // The level must stay: a run that ends it (the character lost) would free the character.
+    auto levelStays = [&] { return game.engine().currentSceneName() == std::string(Constants::SCENE_LEVEL); };
     for (int i = 0; i < 1200 && inside && !landed; ++i) {
         if (ball.position().y < 0.6f) steer();
         game.Step();
+        ASSERT_TRUE(levelStays()) << "the level ended during the throw, at frame " << i;
         const glm::vec3 p = ball.position();
         highest = std::max(highest, p.y);
         inside = p.x > walls.min().x && p.x < walls.max().x && p.z > walls.min().z && p.z < walls.max().z &&
@@ -328,7 +331,10 @@ TEST(LevelSpringBoard, AThrowTowardTheFarWallKeepsTheCharacterInsideTheLevel) {
     EXPECT_GT(highest, 2.0f) << "the board threw the character; at " << ball.position().x << ", " << ball.position().z;
     EXPECT_TRUE(inside) << "left the level at " << ball.position().x << ", " << ball.position().y << ", "
                         << ball.position().z << "; walls up to z " << walls.max().z;
-    game.Step(200);
+    for (int i = 0; i < 200; ++i) {
+        game.Step();
+        ASSERT_TRUE(levelStays()) << "the level ended after the landing, at frame " << i;
+    }
     EXPECT_NEAR(ball.position().y, 0.52f, 0.1f) << "back on the ground";
 }
 
