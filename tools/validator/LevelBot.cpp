@@ -38,6 +38,7 @@
 #include "platform/services/Advertising.h"
 #include "platform/services/MemorySettingsStore.h"
 #include "platform/services/WebRequest.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "player/FoodPickup.h"
 #include "player/Joystick.h"
@@ -464,9 +465,16 @@ private:
             GameObject* ok = GameObject::Find("LevelCanvas/InitControls/InitControlsPanel/OKButton");
             GameObject* joy = GameObject::Find("LevelCanvas/InitControls/InitControlsPanel/Toggles/Joystick");
             if (!ok || !joy) return Fail("level 1 shows no control choice");
-            if (auto* t = joy->GetComponent<ui::Toggle>()) t->SetIsOn(true);
-            Frame();
-            if (auto* b = ok->GetComponent<ui::Button>()) b->onClick.Invoke();
+            // Pressed through the input module, so a recording of the run makes the choice too.
+            for (GameObject* widget : {joy, ok}) {
+                const glm::vec2 at = ui::FrameOf(*widget).screenRect().center();
+                InputFeed::PointerMove(0, at);
+                InputFeed::PointerDown(0, at);
+                Frame();
+                InputFeed::PointerUp(0, at);
+                Frame();
+            }
+            if (gm_->inputType != Constants::INPUT_TYPE_JOYSTICK) return Fail("the stick could not be chosen on level 1");
         } else {
             // A tap anywhere away from the controls starts play.
             const glm::vec2 tap(options_.screenWidth * 0.5f, options_.screenHeight * 0.5f);
