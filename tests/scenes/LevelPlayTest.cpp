@@ -75,6 +75,13 @@ public:
         Tap({Screen::width() * 0.5f, Screen::height() * 0.6f});
         return StepUntil([this] { return fly->follow && !pc->paused; }, 60);
     }
+    // The map, as the map magic place grants it, opened with a tap on its button.
+    bool OpenMapViewByTap() {
+        pc->GiveMap();
+        Step();
+        TapOn("LevelCanvas/MapButton");
+        return StepUntil([] { return Time::timeScale() == 0.0f; }, 200);
+    }
 
     bool built = false;
     GameObject* player = nullptr;
@@ -344,10 +351,7 @@ TEST(LevelMapView, ASceneSwitchWhileTheMapViewIsOpenLeavesTheNextSceneItsOwnFog)
     LevelPlay game(30);
     ASSERT_TRUE(game.built);
     ASSERT_TRUE(game.StartPlay());
-    game.pc->GiveMap();
-    game.Step();
-    game.TapOn("LevelCanvas/MapButton");
-    ASSERT_TRUE(game.StepUntil([] { return Time::timeScale() == 0.0f; }, 200));
+    ASSERT_TRUE(game.OpenMapViewByTap());
     ASSERT_FALSE(RenderSettings::Current().fog);
 
     SceneManager::LoadScene(Constants::SCENE_MAP);
@@ -390,10 +394,7 @@ TEST(LevelMapView, OnANarrowScreenASwipePansBetweenTheSideWalls) {
     LevelPlay game(30, {240, 1080});
     ASSERT_TRUE(game.built);
     ASSERT_TRUE(game.StartPlay());
-    game.pc->GiveMap();
-    game.Step();
-    game.TapOn("LevelCanvas/MapButton");
-    ASSERT_TRUE(game.StepUntil([] { return Time::timeScale() == 0.0f; }, 200));
+    ASSERT_TRUE(game.OpenMapViewByTap());
     GameObject* mapObject = GameObject::Find("MapCamera");
     const MapCamera& map = *mapObject->GetComponent<MapCamera>();
     const Camera& cam = *mapObject->GetComponent<Camera>();
