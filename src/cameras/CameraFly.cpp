@@ -48,6 +48,7 @@ void CameraFly::Start() {
         pc->EnableFaceCamera(false);
         pc->EnableCameraButton(false, 0.0f);
         pc->paused = true;
+        pc->waiting = true;
         pc->EnableUI(false);
     }
     magicPlace = GameObject::FindWithTag(Tags::magic);
@@ -99,6 +100,7 @@ void CameraFly::StartPlay() {
     PlayerController* pc = playerControl.get();
     pc->EnableFaceCamera(true);
     pc->paused = false;
+    pc->waiting = false;
     pc->setInputType();
     // Taken while the camera still shows the close-up: that offset is the one the follow keeps.
     if (followPlayer) followPlayer->SetRelativeCamPosition();
@@ -180,6 +182,7 @@ Sequence CameraFly::MoveBackToInitialSequence(float delayTime) {
         pc->firstLevel = false;
         pc->EnableFaceCamera(true);
         pc->paused = false;
+        pc->waiting = false;
         pc->setInputType();
         pc->EnableUI(true);
         pc->EnableCameraButton(true, 0.0f);

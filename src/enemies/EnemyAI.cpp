@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "enemies/EnemyLookup.h"
+#include "enemies/EnemyTarget.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/navigation/NavAgent.h"
@@ -10,8 +12,16 @@ namespace mt {
 
 void EnemyAI::Awake() { nav = GetComponent<NavAgent>(); }
 
+// On the first frame: a test may build the enemy before the character.
+void EnemyAI::Start() {
+    GameObject* player = nullptr;
+    enemies::FindPlayer(player, target);
+}
+
 void EnemyAI::Update() {
     if (!nav) return;
+    // No destination yet: the enemy stands where the level put it.
+    if (target && target->waitingForPlay()) return;
     nav->speed = patrolSpeed;
 
     auto nextPoint = [this] {

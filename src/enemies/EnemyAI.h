@@ -8,6 +8,7 @@
 
 namespace mt {
 
+class EnemyTarget;
 class NavAgent;
 
 // The patrol of a bear or a wolf: walks its points in order, waits at each, and starts over after
@@ -34,7 +35,10 @@ public:
     float stuckTimer = 0.0f;       // seconds without getting closer
     float closest = -1.0f;         // the least remaining distance since the last progress
 
+    EnemyTarget* target = nullptr;  // the character, whose start the patrol waits for
+
     void Awake() override;
+    void Start() override;
     void Update() override;
 };
 

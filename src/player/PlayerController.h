@@ -115,6 +115,7 @@ public:
     bool fixeUpdate = true;
     bool firstLevel = false;
     bool paused = false;
+    bool waiting = false;             // the opening close-up or tour: play has not begun
     bool photo = false;
     bool victory = false;
     bool tookDamage = false;
@@ -179,6 +180,7 @@ public:
     void Victory(glm::vec3 forceDirection);
     int getScore() const;
     bool isDead() const override;
+    bool waitingForPlay() const override { return waiting; }
     glm::vec3 getVelocity() const;
     float getVelocityValue() const;   // squared speed
     void Stop();

@@ -28,6 +28,7 @@ public:
     }
 
     bool isDead() const override { return dead(); }
+    bool waitingForPlay() const override { return false; }
     void TakeDamage(float damageAmount, float healthAmount) override {
         calls().push_back({"TakeDamage", damageAmount, healthAmount, 0, 0});
     }

@@ -244,6 +244,43 @@ TEST(LevelPauseKeys, DoNothingOnTheCloseUpAndPauseOncePlayHasStarted) {
     }
 }
 
+// A player who looks at the close-up for a while finds the bears and wolves where the level put
+// them: the patrols begin with play, not before.
+TEST(LevelEnemies, WaitAtTheirPostsThroughTheCloseUpAndPatrolOncePlayStarts) {
+    struct Case {
+        int level;
+        const char* group;
+    } cases[] = {{9, Constants::OBJ_PATH_BEARS}, {38, Constants::OBJ_PATH_WOLFS}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        LevelPlay game(c.level);
+        ASSERT_TRUE(game.built);
+        kit::PlayerInput input(game);
+        std::vector<Transform*> enemies;
+        for (Transform* e : GameObject::Find(c.group)->transform().children()) enemies.push_back(e);
+        ASSERT_FALSE(enemies.empty());
+        std::vector<glm::vec3> posts;
+        for (Transform* e : enemies) posts.push_back(e->position());
+        // Along the ground: the agents settle onto the walking surface when they are placed.
+        auto farthestFromPost = [&] {
+            float far = 0.0f;
+            for (std::size_t i = 0; i < enemies.size(); ++i) {
+                const glm::vec3 d = enemies[i]->position() - posts[i];
+                far = std::max(far, glm::length(glm::vec2(d.x, d.z)));
+            }
+            return far;
+        };
+
+        game.StepSeconds(8.0f);
+        EXPECT_TRUE(game.pc->paused) << "still on the close-up";
+        EXPECT_LT(farthestFromPost(), 0.05f);
+
+        input.Key(Key::Enter);
+        ASSERT_TRUE(game.StepUntil([&] { return game.fly->follow && !game.pc->paused; }, 60));
+        EXPECT_TRUE(game.StepUntil([&] { return farthestFromPost() > 1.0f; }, 600)) << "the patrol never set off";
+    }
+}
+
 // Level 25 is wider than the map view of a 16:9 screen: the arrow keys or the stick pan the view
 // between its side walls, as a swipe does on a phone.
 TEST(LevelMapView, TheArrowsOrTheStickPanAWideLevelsMapView) {
