@@ -6,9 +6,9 @@
 
 namespace mt {
 
-Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)), pixels_(std::move(rgba)) {
-    std::size_t want = std::size_t(width_) * height_ * 4;
+Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, Format format)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), format_(format), pixels_(std::move(rgba)) {
+    std::size_t want = std::size_t(width_) * height_ * bytesPerPixel();
     if (pixels_.size() != want) {
         Log::Error("Texture: " + std::to_string(pixels_.size()) + " bytes given for " + std::to_string(width_) + "x" +
                    std::to_string(height_));
@@ -74,7 +74,7 @@ bool Texture::DropPixels() {
 
 void Texture::Update(std::vector<std::uint8_t> rgba) {
     if (renderTarget_) return;
-    const std::size_t want = std::size_t(width_) * height_ * 4;
+    const std::size_t want = std::size_t(width_) * height_ * bytesPerPixel();
     if (rgba.size() != want) {
         Log::Error("Texture: Update with " + std::to_string(rgba.size()) + " bytes, expected " + std::to_string(want));
         return;

@@ -8,10 +8,13 @@ namespace mt {
 
 // An RGBA8 image kept on the CPU; the renderer uploads it to the GPU when it first draws it
 // (and again after Update). Works headless: nothing here needs a GL context.
+// A coverage texture keeps one byte a pixel and draws as white with that byte as its alpha
+// (the glyph atlas): a quarter of the memory, on the CPU and on the GPU.
 // Texture coordinates everywhere (meshes, UI quads) have v = 0 at the image's bottom row.
 class Texture {
 public:
-    Texture(int width, int height, std::vector<std::uint8_t> rgba);
+    enum class Format { RGBA8, Coverage8 };
+    Texture(int width, int height, std::vector<std::uint8_t> rgba, Format format = Format::RGBA8);
     virtual ~Texture() = default;
     static std::shared_ptr<Texture> FromRGBA(int width, int height, const std::uint8_t* rgba);
     // PNG or JPEG file; nullptr (and an error line) when it cannot be read.
@@ -19,7 +22,9 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    // Rows top-down. A texture read from a file may have let go of them (DropPixels); they are
+    Format format() const { return format_; }
+    int bytesPerPixel() const { return format_ == Format::Coverage8 ? 1 : 4; }
+    // Rows top-down, bytesPerPixel() a pixel. A texture read from a file may have let go of them (DropPixels); they are
     // read from the file again here.
     const std::vector<std::uint8_t>& pixels() const;
     void Update(std::vector<std::uint8_t> rgba);   // same size
@@ -44,6 +49,7 @@ protected:
 
 private:
     int width_, height_;
+    Format format_ = Format::RGBA8;
     mutable std::vector<std::uint8_t> pixels_;
     std::string file_;   // the file the pixels are read from again; empty once changed
     std::uint64_t revision_ = 1;

@@ -201,7 +201,8 @@ const Glyph& Font::GetGlyph(char32_t c, int px) const {
 
 // ---- atlas ----
 
-// A page's picture lives only in its texture: glyphs are written straight into its pixels.
+// A page's picture lives only in its texture (one coverage byte a pixel): glyphs are written
+// straight into its pixels.
 struct GlyphAtlas::Page {
     std::shared_ptr<Texture> texture;
     int cursorX = 0, shelfY = 0, shelfHeight = 0;
@@ -239,29 +240,28 @@ namespace {
 
 constexpr int kSolidSize = 4;   // the solid block sits at (1, 1) on page 0
 
-void ClearPage(std::vector<std::uint8_t>& rgba) {
-    rgba.assign(std::size_t(GlyphAtlas::kPageSize) * GlyphAtlas::kPageSize * 4, 0);
-    for (std::size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+void ClearPage(std::vector<std::uint8_t>& coverage) {
+    coverage.assign(std::size_t(GlyphAtlas::kPageSize) * GlyphAtlas::kPageSize, 0);
 }
 
-void WriteSolid(std::vector<std::uint8_t>& rgba) {
+void WriteSolid(std::vector<std::uint8_t>& coverage) {
     for (int y = 1; y <= kSolidSize; ++y)
-        for (int x = 1; x <= kSolidSize; ++x) rgba[(std::size_t(y) * GlyphAtlas::kPageSize + x) * 4 + 3] = 255;
+        for (int x = 1; x <= kSolidSize; ++x) coverage[std::size_t(y) * GlyphAtlas::kPageSize + x] = 255;
 }
 
 }  // namespace
 
 void GlyphAtlas::NewPage() {
     auto p = std::make_unique<Page>();
-    std::vector<std::uint8_t> rgba;
-    ClearPage(rgba);
+    std::vector<std::uint8_t> coverage;
+    ClearPage(coverage);
     p->cursorX = 1;
     if (pages_.empty()) {
-        WriteSolid(rgba);
+        WriteSolid(coverage);
         p->cursorX = kSolidSize + 2;
         p->shelfHeight = kSolidSize + 1;
     }
-    p->texture = std::make_shared<Texture>(kPageSize, kPageSize, std::move(rgba));
+    p->texture = std::make_shared<Texture>(kPageSize, kPageSize, std::move(coverage), Texture::Format::Coverage8);
     p->texture->linearFilter = true;
     pages_.push_back(std::move(p));
 }
@@ -313,12 +313,9 @@ bool GlyphAtlas::Add(int w, int h, const unsigned char* coverage, int pitch, Gly
     }
     Page& p = *pages_.back();
     const int x0 = p.cursorX, y0 = p.shelfY + kPad;
-    std::vector<std::uint8_t>& rgba = p.texture->EditPixels();
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* src = coverage + std::ptrdiff_t(y) * pitch;
-        std::uint8_t* dst = &rgba[(std::size_t(y0 + y) * kPageSize + x0) * 4];
-        for (int x = 0; x < w; ++x) dst[x * 4 + 3] = src[x];
-    }
+    std::vector<std::uint8_t>& page = p.texture->EditPixels();
+    for (int y = 0; y < h; ++y)
+        std::copy_n(coverage + std::ptrdiff_t(y) * pitch, w, &page[std::size_t(y0 + y) * kPageSize + x0]);
     p.cursorX += w + kPad;
     p.shelfHeight = std::max(p.shelfHeight, h + kPad);
     p.dirty = true;

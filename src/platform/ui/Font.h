@@ -13,7 +13,7 @@ namespace mt::ui {
 class FontFace;
 
 // One rasterised glyph at one pixel size. The bitmap lives in a page of the shared glyph atlas
-// (white, with the coverage in alpha).
+// (a coverage texture: drawn white, with the coverage as alpha).
 struct Glyph {
     float advance = 0.0f;         // pen advance in pixels, unhinted
     glm::ivec2 size{0};           // bitmap size in pixels

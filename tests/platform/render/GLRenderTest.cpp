@@ -284,6 +284,34 @@ TEST_F(GLRenderTest, OverlayDrawsOnTopInScreenPixels) {
     EXPECT_NEAR(Px(renderer->ReadScreen(), {30, 20}).r, 128, 3);
 }
 
+// A coverage texture (the glyph atlas's pages) keeps a byte a pixel and draws as the quad's colour
+// with that coverage as alpha, top row at the top, as a white RGBA picture would.
+TEST_F(GLRenderTest, ACoverageTextureDrawsItsColourWithTheCoverageAsAlpha) {
+    Build([](Scene&) {});
+    auto tex = std::make_shared<Texture>(2, 3, std::vector<std::uint8_t>{255, 255, 128, 128, 0, 0},
+                                         Texture::Format::Coverage8);
+    tex->linearFilter = false;
+    EXPECT_EQ(tex->pixels().size(), 6u);
+    world->Step();
+    Overlay2D::Quad(tex, {100, 60}, {160, 150}, {0, 0, 1, 1}, {1, 0, 0, 1});
+    renderer->Render();
+    Image img = renderer->ReadScreen();
+    EXPECT_EQ(Px(img, {130, 135}), glm::ivec3(255, 0, 0)) << "full coverage at the top";
+    const glm::ivec3 half = Px(img, {130, 105});
+    EXPECT_NEAR(half.r, 128, 3);
+    EXPECT_EQ(half.g, 0);
+    EXPECT_NEAR(half.b, 127, 3);
+    EXPECT_EQ(Px(img, {130, 75}), glm::ivec3(0, 0, 255)) << "no coverage: the background";
+
+    tex->Update(std::vector<std::uint8_t>(6 * 4, 255));   // an RGBA picture's size: refused
+    tex->Update({0, 0, 0, 0, 255, 255});
+    Overlay2D::Quad(tex, {100, 60}, {160, 150}, {0, 0, 1, 1}, {0, 1, 0, 1});
+    renderer->Render();
+    img = renderer->ReadScreen();
+    EXPECT_EQ(Px(img, {130, 135}), glm::ivec3(0, 0, 255));
+    EXPECT_EQ(Px(img, {130, 75}), glm::ivec3(0, 255, 0));
+}
+
 // A picture read from a file goes up a band of rows at a time (this one takes three bands) and
 // then lives only on the GPU; a texture changed in memory keeps its pixels.
 TEST_F(GLRenderTest, AFileTextureGoesUpInBandsAndThenLivesOnTheGpuOnly) {

@@ -167,7 +167,7 @@ TEST(GlyphAtlasTest, StartsOverWhenFullAndTextsFollow) {
     atlas.Flush();
     const glm::vec2 uv = atlas.SolidUv();
     const int x = int(uv.x * GlyphAtlas::kPageSize), y = int(uv.y * GlyphAtlas::kPageSize);
-    EXPECT_EQ(atlas.SolidTexture()->pixels()[(std::size_t(y) * GlyphAtlas::kPageSize + x) * 4 + 3], 255);
+    EXPECT_EQ(atlas.SolidTexture()->pixels()[std::size_t(y) * GlyphAtlas::kPageSize + x], 255);
 }
 
 // Where lines break depends on the text and its rectangle, not on the screen's resolution.
