@@ -45,7 +45,8 @@ void GameOver::Start() {
         Settings().Save();
         if (victoryScr) victoryScr->SetActive(true);
         if (audio) audio->clip = victory;
-        StartSequence(StartCounter(2.0f));
+        if (achievementsButton) achievementsButton->navigable = false;
+        counting_ = StartSequence(StartCounter(2.0f));
     } else if (GM->gameResult == Constants::RESULT_FAIL) {
         if (failScr) failScr->SetActive(true);
         if (audio) audio->clip = fail;
@@ -62,6 +63,11 @@ void GameOver::Update() {
         Exit();
         return;
     }
+    // Enter, Space, the gamepad's A or a tap beside the buttons: on with it.
+    if (!loading && counting_.running() && !counted_ && !ui::ModalPanelShown() &&
+        (Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Space) ||
+         (Input::GetPointerDown() && !ui::PointerTakenByUi())))
+        SkipCount();
     if (!loading || !async) return;
     currProgress = static_cast<int>(std::floor(async->progress() * 100.0f));
     if (currProgress > progress) {
@@ -102,6 +108,7 @@ Sequence GameOver::CountTo(int target) {
     const int start = currScoreCounter;
     float timer = 0.0f;
     while (timer < duration) {
+        if (counted_) co_return;   // ended by the player
         const float t = timer / duration;
         const int value = static_cast<int>(static_cast<float>(start) + static_cast<float>(target - start) * t);
         currScoreCounter = value;
@@ -109,15 +116,33 @@ Sequence GameOver::CountTo(int target) {
         co_await NextFrame();
         timer += Time::deltaTime();
     }
+    if (counted_) co_return;
+    EndCount(target);
+    if (GM) StartSequence(setButtonsActive(0.5f));
+}
+
+void GameOver::SkipCount() {
+    if (counted_) return;
+    StopSequence(counting_);
+    if (scoreText) scoreText->SetEnabled(true);
+    const int score = GM ? GM->getLevelScore() : 0;
+    // A call shows at most one star: those the count would have passed on its way come first.
+    SetScore(score);
+    SetScore(score);
+    EndCount(score);
+    if (GM) ShowButtons();
+}
+
+void GameOver::EndCount(int target) {
+    counted_ = true;
     currScoreCounter = target;
     SetScore(target);
 
-    if (!GM) co_return;
+    if (!GM) return;
     GM->IncrementLevel();
     // The unlock is the reward of the win: on disk now, not at some later flush.
     Settings().Save();
     GM->SaveGameToGPGCloud();
-    StartSequence(setButtonsActive(0.5f));
 
     const int stars = thirdStar ? 3 : secondStar ? 2 : firstStar ? 1 : 0;
     Log::Info("starsCount = " + std::to_string(stars));
@@ -129,8 +154,13 @@ Sequence GameOver::CountTo(int target) {
 
 Sequence GameOver::setButtonsActive(float delayTime) {
     co_await WaitSeconds(delayTime);
+    ShowButtons();
+}
+
+void GameOver::ShowButtons() {
     if (nextButton) nextButton->gameObject().SetActive(true);
     if (reloadButton) reloadButton->gameObject().SetActive(true);
+    if (achievementsButton) achievementsButton->navigable = true;
 }
 
 void GameOver::SetScore(int score) {

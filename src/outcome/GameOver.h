@@ -36,6 +36,9 @@ public:
     Handle<ui::Text> scoreText;
     Handle<ui::Button> nextButton;
     Handle<ui::Button> reloadButton;
+    // Out of the keys' reach while the score counts, so that Enter or A then ends the count
+    // rather than opening the achievements over it.
+    Handle<ui::Button> achievementsButton;
     float duration = 0.5f;   // of the count, game time
     Animator* starsAnim = nullptr;
     std::shared_ptr<const AudioClip> victory, fail, counter;
@@ -57,6 +60,12 @@ public:
     std::string scoreTextString;
     int cLevel = 0;
 
+private:
+    SequenceRef counting_;
+    bool counted_ = false;
+
+public:
+
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -67,6 +76,8 @@ public:
     Sequence CountTo(int target);
     Sequence setButtonsActive(float delayTime);
     void SetScore(int score);
+    // A press while the score counts: the count ends at once, with everything its end brings.
+    void SkipCount();
     void SetBeatEvents();
     void Achievement(const std::string& name);
 
@@ -78,6 +89,8 @@ public:
     void ShowAchievements();
 
 private:
+    void EndCount(int target);
+    void ShowButtons();
     void ClearLevelFlags();
     void LoadInBackground(const char* scene);
 };

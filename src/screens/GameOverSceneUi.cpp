@@ -107,7 +107,8 @@ GameOver& BuildGameOverUi(Scene& scene) {
                                [g] { g->ReloadSuccessLevel(); });
     over.nextButton = &Wired(Button(vt, "NextButton", {250, -320}, {170, 170}, "button_map.png"), [g] { g->NextLevel(); });
     over.nextButton->mainAction = true;
-    Wired(Button(vt, "AchievementsButton", {600, 380}, {130, 130}, "star_full.png"), [g] { g->ShowAchievements(); });
+    over.achievementsButton =
+        &Wired(Button(vt, "AchievementsButton", {600, 380}, {130, 130}, "star_full.png"), [g] { g->ShowAchievements(); });
 
     GameObject& fail = Panel(root, "FailScreen", {0, 0}, {1400, 900});
     fail.SetActive(false);

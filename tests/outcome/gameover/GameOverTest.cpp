@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/savedgames/LocalSavedGames.h"
 #include "platform/services/Files.h"
 #include "platform/services/SettingsArrays.h"
@@ -235,6 +237,60 @@ TEST(GameOverTest, ADefeatShowsTheFailurePanelAndRecordsNothing) {
     world.over->ReloadLevel();
     world.StepUntil([&] { return world.engine().currentSceneName() == "Level"; }, 10);
     EXPECT_EQ(world.gm->currLevel, 9);
+}
+
+// A press while the score counts asks to get on: the count ends at once, with its stars, the
+// unlock and the buttons, and the achievements (the only button shown so far) stay shut. The
+// next press is the map button's.
+TEST(GameOverTest, APressDuringTheCountEndsItAtOnceAndTheNextPressGoesOnToTheMap) {
+    struct Case {
+        const char* name;
+        float after;   // seconds since the screen opened
+        std::function<void(kit::PlayerInput&)> press;
+    } cases[] = {
+        {"Enter before the count", 0.5f, [](kit::PlayerInput& in) { in.Key(Key::Enter); }},
+        {"Space before the count", 1.0f, [](kit::PlayerInput& in) { in.Key(Key::Space); }},
+        {"gamepad A in the count", 2.2f, [](kit::PlayerInput& in) { in.Pad(PadButton::A); }},
+        {"a tap beside the buttons", 1.0f,
+         [](kit::PlayerInput& in) { in.Tap({Screen::width() * 0.5f, Screen::height() * 0.5f}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OverWorld world(12, 90, 90);
+        kit::PlayerInput input(world);
+        world.StepSeconds(c.after);
+        ASSERT_FALSE(world.over->nextButton->gameObject().activeSelf());
+        c.press(input);
+        EXPECT_EQ(world.cloud->achievementsShown, 0);
+        EXPECT_EQ(world.over->currScoreCounter, 90);
+        EXPECT_EQ(world.over->scoreText->text, GameManager::Text(Messages::SCORE) + "90");
+        EXPECT_TRUE(world.over->scoreText->enabled());
+        EXPECT_TRUE(world.over->thirdStar);
+        EXPECT_EQ(world.gm->currLevel, 13);
+        EXPECT_TRUE(world.log().Contains("starsCount = 3"));
+        EXPECT_EQ(world.analytics->Count("levelFinished"), 1);
+        EXPECT_TRUE(world.over->nextButton->gameObject().activeSelf());
+        world.Step(30);
+        EXPECT_EQ(world.StarsState(), "Star3");
+
+        input.Key(Key::Enter);
+        EXPECT_TRUE(world.StepUntil([&] { return world.engine().currentSceneName() == "Map"; }, 60));
+        EXPECT_EQ(world.cloud->achievementsShown, 0);
+        EXPECT_EQ(world.analytics->Count("levelFinished"), 1) << "the count ended once";
+    }
+}
+
+// The star stays the player's to tap while the count runs, and the count goes on behind it.
+TEST(GameOverTest, ATapOnTheAchievementsStarDuringTheCountOpensThemAndTheCountRunsOn) {
+    OverWorld world(12, 90, 60);
+    kit::PlayerInput input(world);
+    world.StepSeconds(1.0f);
+    input.Press("GameOverCanvas/VictoryScreen/AchievementsButton");
+    EXPECT_EQ(world.cloud->achievementsShown, 1);
+    EXPECT_EQ(world.over->currScoreCounter, 0) << "the count waits for its time";
+    world.RunCount();
+    EXPECT_EQ(world.over->currScoreCounter, 60);
+    EXPECT_TRUE(world.over->nextButton->gameObject().activeSelf());
 }
 
 TEST(GameOverTest, TheBackKeyClosesTheAchievementsBeforeItLeavesForTheMap) {
