@@ -293,10 +293,11 @@ void BuildQuitDialog(MenuController& menu, Transform& root) {
     menu.quitPanel = &quitPanel;
     menu.quitCaption = &Label(quitPanel.transform(), "QuitCaption", {0, 110}, {900, 120}, 56);
     ui::Text* t = nullptr;
-    Wired(Button(quitPanel.transform(), "QuitYes", {-220, -150}, {320, 110}, "button_wide.png", &t), [m] { m->QuitGame(); })
-        .mainAction = true;
+    Wired(Button(quitPanel.transform(), "QuitYes", {-220, -150}, {320, 110}, "button_wide.png", &t), [m] { m->QuitGame(); });
     t->text = "OK";
-    Wired(Button(quitPanel.transform(), "QuitNo", {220, -150}, {320, 110}, "button_close.png"), [m] { m->CancelQuit(); });
+    // The keys start on staying: back then Enter (or B then A) must not end the game.
+    Wired(Button(quitPanel.transform(), "QuitNo", {220, -150}, {320, 110}, "button_close.png"), [m] { m->CancelQuit(); })
+        .mainAction = true;
 }
 
 void BuildPreloadDialog(MenuController& menu, Transform& root) {

@@ -185,7 +185,11 @@ TEST(MenuInputTest, EnterAndTheBackKeyOnEveryDialog) {
          },
          true},
         {"quit", "MenuCanvas/Quit", [](MenuPlayer& w) { w.input.Key(Key::Back); },
-         [](MenuPlayer& w) { EXPECT_EQ(w.device->quits, 1); }, true},
+         [](MenuPlayer& w) {
+             EXPECT_EQ(w.device->quits, 0) << "Enter keeps the game";
+             EXPECT_FALSE(w.Shown("MenuCanvas/Quit"));
+         },
+         true},
         {"cloud message", "MenuCanvas/MessagePanel",
          [](MenuPlayer& w) {
              w.gm->internet = false;
@@ -212,6 +216,42 @@ TEST(MenuInputTest, EnterAndTheBackKeyOnEveryDialog) {
                 EXPECT_EQ(world.Shown(c.panel), !c.backCloses);
                 EXPECT_EQ(world.device->quits, 0);
             }
+        }
+    }
+}
+
+// The quit dialog starts on staying: a second press after the one that opened it keeps the
+// game, and quitting takes a move to the OK button first.
+TEST(MenuInputTest, TheQuitDialogQuitsOnlyOnItsOkButton) {
+    struct Case {
+        const char* name;
+        std::function<void(kit::PlayerInput&)> act;
+        int quits;
+    } cases[] = {
+        {"back, Enter", [](kit::PlayerInput& in) { in.Key(Key::Back), in.Key(Key::Enter); }, 0},
+        {"back, Space", [](kit::PlayerInput& in) { in.Key(Key::Back), in.Key(Key::Space); }, 0},
+        {"pad B, A", [](kit::PlayerInput& in) { in.Pad(PadButton::B), in.Pad(PadButton::A); }, 0},
+        {"back, left, Enter",
+         [](kit::PlayerInput& in) {
+             for (Key k : {Key::Back, Key::Left, Key::Enter}) in.Key(k);
+         },
+         1},
+        {"pad B, d-pad left, A",
+         [](kit::PlayerInput& in) {
+             for (PadButton b : {PadButton::B, PadButton::DpadLeft, PadButton::A}) in.Pad(b);
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuPlayer world;
+        world.OpenMainMenu();
+        c.act(world.input);
+        world.WaitForDialogs();
+        EXPECT_EQ(world.device->quits, c.quits);
+        if (c.quits == 0) {
+            EXPECT_FALSE(world.Shown("MenuCanvas/Quit"));
+            EXPECT_TRUE(world.Shown("MenuCanvas/MapButton"));
         }
     }
 }
