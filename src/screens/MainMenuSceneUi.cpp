@@ -229,10 +229,11 @@ void BuildConsentDialog(MenuController& menu, Transform& root) {
     menu.consent2Caption = &Label(cs, "Consent2Caption", {0, 100}, {1300, 130}, 34);
     menu.consent3Caption = &Label(cs, "Consent3Caption", {0, -40}, {1300, 130}, 34);
     ui::Text* t = nullptr;
-    Wired(Button(cs, "PrivacyButton", {0, -190}, {460, 100}, "button_wide.png", &t), [m] { m->PrivacyButton(); });
-    menu.privacyCaption = t;
-    Wired(Button(cs, "AgreeButton", {-300, -340}, {420, 110}, "button_wide.png", &t), [m] { m->AgreeConsentClicked(); })
+    // The keys start on the privacy text, not on an answer: a stray Enter or A gives no consent.
+    Wired(Button(cs, "PrivacyButton", {0, -190}, {460, 100}, "button_wide.png", &t), [m] { m->PrivacyButton(); })
         .mainAction = true;
+    menu.privacyCaption = t;
+    Wired(Button(cs, "AgreeButton", {-300, -340}, {420, 110}, "button_wide.png", &t), [m] { m->AgreeConsentClicked(); });
     menu.agreeCaption = t;
     Wired(Button(cs, "DisagreeButton", {300, -340}, {420, 110}, "button_wide.png", &t), [m] { m->DisagreeConsentClicked(); });
     menu.disagreeCaption = t;

@@ -122,7 +122,10 @@ TEST_P(InputFlowTest, FromAFirstStartThroughLevelOneAndBackToTheMap) {
     ASSERT_EQ(game.Scene(), "MainMenu");
     GameManager* gm = GameManager::Instance();
     ASSERT_TRUE(game.Shown("MenuCanvas/ConsentPanel"));
-    game.Confirm();   // agree
+    // The keys start on the privacy text: down to the answers, left to agree.
+    for (Key k : {Key::Down, Key::Down, Key::Left}) game.Move(k);
+    ASSERT_EQ(game.Focused(), "AgreeButton");
+    game.Confirm();
     EXPECT_FALSE(game.Shown("MenuCanvas/ConsentPanel"));
     EXPECT_EQ(gm->consent, Constants::CONSENT_AGREE);
 

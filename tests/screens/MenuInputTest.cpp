@@ -46,7 +46,7 @@ TEST(MenuInputTest, AKeyboardPlayerAnswersTheFirstStartQuestionAndReachesTheSett
     world.OpenMainMenu();
     world.Step();   // the focus follows a panel at the start of the next frame, before keys count
     ASSERT_TRUE(world.Shown("MenuCanvas/ConsentPanel"));
-    EXPECT_EQ(world.Focused(), "AgreeButton");
+    EXPECT_EQ(world.Focused(), "PrivacyButton") << "the keys start on no answer";
 
     // The question must be answered: back does not open the quit dialog over it, and a press on
     // the settings button beside it reaches nothing.
@@ -56,6 +56,19 @@ TEST(MenuInputTest, AKeyboardPlayerAnswersTheFirstStartQuestionAndReachesTheSett
     world.input.TapOn("MenuCanvas/ConfigButton");
     EXPECT_FALSE(world.Shown("MenuCanvas/SettingsPanel"));
 
+    // A stray Enter reads the privacy text and answers nothing; back returns to the question.
+    world.input.Key(Key::Enter);
+    EXPECT_TRUE(world.Shown("MenuCanvas/PrivacyPanel"));
+    world.input.Key(Key::Back);
+    world.WaitForDialogs();
+    EXPECT_FALSE(world.Shown("MenuCanvas/PrivacyPanel"));
+    ASSERT_TRUE(world.Shown("MenuCanvas/ConsentPanel"));
+    EXPECT_EQ(world.gm->consent, Constants::CONSENT_NOT_SET);
+    EXPECT_EQ(world.Focused(), "PrivacyButton");
+
+    world.input.Key(Key::Down);
+    world.input.Key(Key::Left);
+    EXPECT_EQ(world.Focused(), "AgreeButton");
     world.input.Key(Key::Enter);
     EXPECT_FALSE(world.Shown("MenuCanvas/ConsentPanel"));
     world.store->DiscardUnsaved();
@@ -166,8 +179,9 @@ TEST(MenuInputTest, EnterAndTheBackKeyOnEveryDialog) {
              TabToAndPress(w, "ConsentButton");
          },
          [](MenuPlayer& w) {
+             EXPECT_TRUE(w.Shown("MenuCanvas/PrivacyPanel")) << "Enter reads the privacy text";
              w.store->DiscardUnsaved();
-             EXPECT_EQ(w.store->GetInt("consent"), Constants::CONSENT_AGREE);
+             EXPECT_EQ(w.store->GetInt("consent"), Constants::CONSENT_AGREE) << "the answer given stays";
          },
          false},
         {"rating", "MenuCanvas/RatePanel",
