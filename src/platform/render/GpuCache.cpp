@@ -151,27 +151,30 @@ GLuint GpuCache::TextureId(const std::shared_ptr<Texture>& tex) {
         const bool coverage = tex->format() == Texture::Format::Coverage8;
         const GLenum format = coverage ? GL_RED : GL_RGBA;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (slot->width != w || slot->height != h) {
-            glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE, nullptr);
-            if (coverage) {   // sampled as (1, 1, 1, coverage), as an RGBA page of white would be
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        // Decoded first (a file's picture may be decoded just for this), the GPU's storage made
+        // after: the decoder's working memory and the storage are never held at once.
+        tex->ReadPixels([&](const std::uint8_t* px) {
+            if (slot->width != w || slot->height != h) {
+                glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE, nullptr);
+                if (coverage) {   // sampled as (1, 1, 1, coverage), as an RGBA page of white would be
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+                }
             }
-        }
-        // Rows go up bottom first, so v = 0 is the image's bottom row; a band at a time, so no
-        // flipped copy of a whole (map-sized) image is ever held.
-        const std::vector<std::uint8_t>& px = tex->pixels();
-        const std::size_t row = std::size_t(w) * tex->bytesPerPixel();
-        const int band = std::clamp(int((std::size_t(1) << 20) / row), 1, h);
-        std::vector<std::uint8_t> flipped(std::size_t(band) * row);
-        for (int y0 = 0; y0 < h; y0 += band) {
-            const int n = std::min(band, h - y0);
-            for (int y = 0; y < n; ++y)
-                std::copy_n(&px[std::size_t(h - 1 - y0 - y) * row], row, &flipped[std::size_t(y) * row]);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, w, n, format, GL_UNSIGNED_BYTE, flipped.data());
-        }
+            // Rows go up bottom first, so v = 0 is the image's bottom row; a band at a time, so
+            // no flipped copy of a whole (map-sized) image is ever held.
+            const std::size_t row = std::size_t(w) * tex->bytesPerPixel();
+            const int band = std::clamp(int((std::size_t(1) << 20) / row), 1, h);
+            std::vector<std::uint8_t> flipped(std::size_t(band) * row);
+            for (int y0 = 0; y0 < h; y0 += band) {
+                const int n = std::min(band, h - y0);
+                for (int y = 0; y < n; ++y)
+                    std::copy_n(px + std::size_t(h - 1 - y0 - y) * row, row, &flipped[std::size_t(y) * row]);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, w, n, format, GL_UNSIGNED_BYTE, flipped.data());
+            }
+        });
         // The GPU has it now: a picture read from a file is read again if it is ever wanted.
         tex->DropPixels();
         slot->width = w;

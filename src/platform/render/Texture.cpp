@@ -2,6 +2,8 @@
 
 #include <stb_image.h>
 
+#include <memory>
+
 #include "../engine/Log.h"
 
 namespace mt {
@@ -39,10 +41,14 @@ std::vector<std::uint8_t> ReadImage(const std::string& path, int& w, int& h) {
 }  // namespace
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> px = ReadImage(path, w, h);
-    if (px.empty()) return nullptr;
-    auto tex = std::make_shared<Texture>(w, h, std::move(px));
+    // Only the size now: the pixels are decoded when first wanted (the upload, usually), so the
+    // art of panels that are never shown costs no memory.
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info(path.c_str(), &w, &h, &channels) || w <= 0 || h <= 0) {
+        Log::Error("Texture: cannot read " + path + " (" + (stbi_failure_reason() ? stbi_failure_reason() : "?") + ")");
+        return nullptr;
+    }
+    auto tex = std::shared_ptr<Texture>(new Texture(FileTag{}, w, h));
     tex->file_ = path;
     return tex;
 }
@@ -58,6 +64,18 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
         }
     }
     return pixels_;
+}
+
+void Texture::ReadPixels(const std::function<void(const std::uint8_t*)>& use) const {
+    if (pixels_.empty() && !file_.empty()) {
+        int w = 0, h = 0, n = 0;
+        std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(file_.c_str(), &w, &h, &n, 4), stbi_image_free);
+        if (data && w == width_ && h == height_) {
+            use(data.get());
+            return;
+        }
+    }
+    use(pixels().data());   // in memory, or the file's fault logged and white instead
 }
 
 std::vector<std::uint8_t>& Texture::EditPixels() {

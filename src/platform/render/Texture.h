@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,16 +18,20 @@ public:
     Texture(int width, int height, std::vector<std::uint8_t> rgba, Format format = Format::RGBA8);
     virtual ~Texture() = default;
     static std::shared_ptr<Texture> FromRGBA(int width, int height, const std::uint8_t* rgba);
-    // PNG or JPEG file; nullptr (and an error line) when it cannot be read.
+    // PNG or JPEG file, decoded on the first pixels(); nullptr (and an error line) when it cannot
+    // be read. A file damaged past its header draws white, with an error line.
     static std::shared_ptr<Texture> Load(const std::string& path);
 
     int width() const { return width_; }
     int height() const { return height_; }
     Format format() const { return format_; }
     int bytesPerPixel() const { return format_ == Format::Coverage8 ? 1 : 4; }
-    // Rows top-down, bytesPerPixel() a pixel. A texture read from a file may have let go of them (DropPixels); they are
-    // read from the file again here.
+    // Rows top-down, bytesPerPixel() a pixel. A texture read from a file decodes them here when
+    // it has none yet or has let go of them (DropPixels).
     const std::vector<std::uint8_t>& pixels() const;
+    // Lends the pixels to `use` without keeping them: a file's picture that is not in memory is
+    // decoded for the call only (the upload of a map-sized picture holds one copy, not two).
+    void ReadPixels(const std::function<void(const std::uint8_t*)>& use) const;
     void Update(std::vector<std::uint8_t> rgba);   // same size
     // For a picture built up in place (the glyph atlas), without a second copy: write through
     // EditPixels, then MarkChanged once so the renderer uploads it again.
@@ -48,6 +53,9 @@ protected:
     Texture(RenderTargetTag, int width, int height) : width_(width), height_(height), renderTarget_(true) {}
 
 private:
+    struct FileTag {};
+    Texture(FileTag, int width, int height) : width_(width), height_(height) {}
+
     int width_, height_;
     Format format_ = Format::RGBA8;
     mutable std::vector<std::uint8_t> pixels_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "kit/HeadlessWorld.h"
 #include "platform/render/Camera.h"
@@ -59,6 +60,7 @@ TEST(ImageTest, PngIsLosslessAndTexturesLoadFromFiles) {
     ASSERT_TRUE(tex);
     EXPECT_EQ(tex->width(), 33);
     EXPECT_EQ(tex->height(), 17);
+    EXPECT_FALSE(tex->pixelsInMemory()) << "decoded only when first wanted";
     // Row 0 of the texture is the image's top row, alpha filled in.
     EXPECT_EQ(tex->pixels()[0], 220);
     EXPECT_EQ(tex->pixels()[3], 255);
@@ -69,6 +71,19 @@ TEST(ImageTest, PngIsLosslessAndTexturesLoadFromFiles) {
     LogCapture log;
     EXPECT_EQ(Texture::Load(dir + "/missing.png"), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Texture: cannot read " + dir + "/missing.png (can't fopen)"));
+
+    // Not a picture at all: refused. Damaged past its header: known by its size, drawn white.
+    const std::vector<std::uint8_t> png = Png::Encode(img);
+    const std::string text = dir + "/not_a_picture.png", cut = dir + "/cut_short.png";
+    std::ofstream(text) << "hello";
+    std::ofstream(cut, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size() / 2));
+    EXPECT_EQ(Texture::Load(text), nullptr);
+    auto damaged = Texture::Load(cut);
+    ASSERT_TRUE(damaged);
+    EXPECT_EQ(damaged->width(), 33);
+    EXPECT_EQ(damaged->pixels(), std::vector<std::uint8_t>(std::size_t(33) * 17 * 4, 255));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Texture: cannot read " + cut + " (outofdata)"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Texture: cannot read " + text + " (unknown image type)"));
 }
 
 TEST(ImageTest, OnlyAFilesUnchangedPictureCanLetGoOfItsPixels) {
