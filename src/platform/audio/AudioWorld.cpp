@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <array>
@@ -82,6 +83,9 @@ struct AudioDefaults {
     AudioBackend backend = AudioBackend::Auto;
 };
 constexpr int kLoopbackRate = 44100;
+// No effect sends: nothing we play goes through an effect slot, and each of OpenAL's 256 voices
+// would keep filter state for every send.
+constexpr ALCint kContextAttributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
 constexpr double kMaxMixPerFrame = 5.0;   // seconds; bounds the work after a long hitch
 constexpr std::size_t kMixChunk = 4096;
 
@@ -136,7 +140,7 @@ void AudioWorld::Open(AudioBackend wanted) {
 bool AudioWorld::OpenDevice() {
     ALCdevice* dev = alcOpenDevice(nullptr);
     if (!dev) return false;
-    ALCcontext* ctx = alcCreateContext(dev, nullptr);
+    ALCcontext* ctx = alcCreateContext(dev, kContextAttributes);
     if (!ctx) {
         alcCloseDevice(dev);
         return false;
@@ -168,7 +172,7 @@ bool AudioWorld::OpenLoopback() {
     // No HRTF and no limiter: what is mixed is exactly sources x gains, repeatable in tests.
     const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                             ALC_FREQUENCY, kLoopbackRate, ALC_HRTF_SOFT, ALC_FALSE,
-                            ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+                            ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, 0, 0};
     ALCcontext* ctx = alcCreateContext(dev, attrs);
     if (!ctx) {
         alcCloseDevice(dev);
