@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The hint rule of tools/levels/check_levels.py on small maps: where a kind first appears, its
-hint stands in that level, near the start or near a piece of that kind."""
+"""Rules of tools/levels/check_levels.py on small maps: where a kind first appears, its hint
+stands in that level, near the start or near a piece of that kind; a magic place's light column
+stands clear of the walls."""
 import os
 import sys
 import tempfile
@@ -65,6 +66,29 @@ CASES = [
 ]
 
 
+# One row of a level with a magic place (D, V, M) and maybe an inner wall (a run of #).
+WALLED = """# fixture
+chapter 1 Home meadow
+map
+##############
+#..........E.#
+#............#
+#{row}#
+#............#
+#.....S......#
+##############
+"""
+
+COLUMN_CASES = [
+    # name, the row, the magic places whose column the rule finds too near a wall
+    ("a cell out from the side walls", ".D........V.", []),
+    ("against the left wall", "D...........", ["defence charm"]),
+    ("against the right wall", "...........V", ["water charm"]),
+    ("beside an inner wall", "...M##......", ["map charm"]),
+    ("two cells from an inner wall", "..M.##......", []),
+]
+
+
 def compile_text(work, number, text):
     path = os.path.join(work, "Level%03d.txt" % number)
     with open(path, "w", encoding="utf-8") as f:
@@ -81,6 +105,15 @@ class HintRule(unittest.TestCase):
                     2: compile_text(work, 2, SECOND.format(start_row=start_row2, hints=hints2)),
                 }
                 self.assertEqual(sorted(ck.hint_problems(docs)), sorted(expected))
+
+
+class ColumnRule(unittest.TestCase):
+    def test_cases(self):
+        for name, row, expected in COLUMN_CASES:
+            with self.subTest(name), tempfile.TemporaryDirectory() as work:
+                doc = compile_text(work, 1, WALLED.format(row=row))
+                found = [p.split(" at ")[0].replace("the light column of the ", "") for p in ck.column_problems(doc)]
+                self.assertEqual(found, expected)
 
 
 if __name__ == "__main__":

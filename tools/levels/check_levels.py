@@ -9,6 +9,8 @@ the levels are built by.
 - every river piece has a shore on each bank along it;
 - where a hazard, a magic place or the exit first appears, a hint spot with its text stands in that
   level, near the start or near one of those pieces, so the player reads it where they meet it;
+- every magic place's light column stands clear of the walls, so that from the playing view it
+  does not seem to stand in a wall;
 - no two levels are one layout at another size: each map's layout, scaled to a square, is
   compared cell by cell with every other, and no pair may agree on more than MAX_LIKENESS of the
   cells that either of them fills.
@@ -38,6 +40,14 @@ FIRST_HINTS = {
 }
 # Such a hint stands at most this far (m) from the start or from a piece of its kind.
 HINT_REACH = 6.0
+
+# A magic place's light column (its "Glow", this radius at scale 1) and a wall piece's footprint
+# (half its length, half its thickness), from their models; the column keeps this much ground
+# between itself and every wall's face.
+COLUMN_RADIUS = 0.8
+WALL_HALF = (2.1, 0.46)
+WALL_CLEARANCE = 1.0
+MAGIC_KINDS = {"magics_defence": "defence charm", "magics_water": "water charm", "magics_map": "map charm"}
 
 # What a map cell counts as when layouts are compared.
 LAYOUT = {"#": "w", "L": "w", "R": "w", "O": "w", "G": "w", "I": "w", "T": "w", "k": "w",
@@ -93,6 +103,27 @@ def shores_ok(doc):
             length = sum(max(0.0, min(hi, 4.0) - max(lo, -4.0)) for lo, hi in covered)
             if length < cl.RIVER_LEN / 2:
                 bad.append("river at (%.1f, %.1f) lacks its %s" % (river["posX"], river["posZ"], kind[:-1]))
+    return bad
+
+
+def column_problems(doc):
+    """Magic places whose light column comes within WALL_CLEARANCE of a wall's face."""
+    bad = []
+    for field, kind in cl.FIELDS:
+        if kind not in MAGIC_KINDS:
+            continue
+        for place in doc[field]:
+            radius = COLUMN_RADIUS * (place["scale"] or 1.0)
+            for wall in doc["walls"]:
+                yaw = math.radians(wall["rotY"])
+                dx, dz = place["posX"] - wall["posX"], place["posZ"] - wall["posZ"]
+                along = abs(dx * math.cos(yaw) - dz * math.sin(yaw)) - WALL_HALF[0]
+                across = abs(dx * math.sin(yaw) + dz * math.cos(yaw)) - WALL_HALF[1]
+                gap = math.hypot(max(0.0, along), max(0.0, across)) - radius
+                if gap < WALL_CLEARANCE:
+                    bad.append("the light column of the %s at (%.1f, %.1f) stands %.2f m from a wall" %
+                               (MAGIC_KINDS[kind], place["posX"], place["posZ"], max(0.0, gap)))
+                    break
     return bad
 
 
@@ -153,7 +184,7 @@ def main(argv):
         failures.append("no level uses %s" % kind)
 
     for number, doc in sorted(docs.items()):
-        for problem in shores_ok(doc):
+        for problem in shores_ok(doc) + column_problems(doc):
             failures.append("level %d: %s" % (number, problem))
 
     failures += hint_problems(docs)
