@@ -15,6 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Text.h"
 
@@ -165,6 +166,21 @@ void LevelController::LoadBinaryLevel() {
 
 void LevelController::BuildBinaryLevel(const GameLevelBinHolder& holder) {
     for (const BinaryLevelKind& kind : kBinaryLevelBuildOrder) CreateBinObjectsByName(holder.*kind.array, kind.type);
+    objectsBuilt_ = true;
+    if (RenderBackend::current()) StartSequence(RevealWhenPrepared());
+    else InitStart();
+}
+
+Sequence LevelController::RevealWhenPrepared() {
+    // Past this frame, so what the scene adds once the level stands (forest, shore) is counted.
+    // Bounded: a level that keeps making renderers is shown anyway.
+    constexpr int kMaxFrames = 600;
+    co_await NextFrame();
+    for (int i = 0; i < kMaxFrames; ++i) {
+        RenderBackend* backend = RenderBackend::current();
+        if (!backend || !backend->Preparing()) break;
+        co_await NextFrame();
+    }
     InitStart();
 }
 

@@ -173,8 +173,11 @@ public:
     Sequence LoadBinaryLevelOnAndroid();
     // Synchronous read of the file the level export writes (below the data path); authoring only.
     void LoadBinaryLevel();
-    // Hands the holder's 39 arrays to the builder in build order, then InitStart.
+    // Hands the holder's 39 arrays to the builder in build order, then InitStart once the
+    // renderer has made ready what the level draws (RevealWhenPrepared).
     void BuildBinaryLevel(const GameLevelBinHolder& holder);
+    // True once the level file's objects stand (the preload screen may still be up).
+    bool objectsBuilt() const { return objectsBuilt_; }
     // The level file could not be loaded: the player is told so, and the character is put
     // away so that nothing plays on under the preload screen.
     void ShowLoadFailure();
@@ -192,6 +195,9 @@ public:
     void SetExitCoords(const Coord& coord);
     int CountFoods();
     void InitStart();
+    // Keeps the preload screen up while the renderer makes the level's shader variants and GPU
+    // copies, a slice a frame, then InitStart: play begins with nothing left to make.
+    Sequence RevealWhenPrepared();
 
     // ---- XML level text
     void LoadLevelFromXML();
@@ -215,6 +221,7 @@ private:
     // Builds one record of a kind; patrol points only for bears and wolves that asked for them.
     void BuildObject(ObjectType type, const Coord& coord, const std::vector<SimpleCoord>* wpoints);
     bool loadFailed_ = false;
+    bool objectsBuilt_ = false;
 };
 
 // "No level file found!" and the XML reader's error.

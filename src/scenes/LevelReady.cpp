@@ -10,6 +10,7 @@
 #include "cameras/MapCamera.h"
 #include "core/Constants.h"
 #include "core/GameManager.h"
+#include "level/LevelController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -20,6 +21,7 @@
 namespace mt {
 
 void LevelReady::LateUpdate() {
+    if (level && level->objectsBuilt()) pending_ = true;
     if (!pending_ || built_) return;
     pending_ = false;
     built_ = true;

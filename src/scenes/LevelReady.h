@@ -15,6 +15,7 @@ class ForestBackdrop;
 class MapCamera;
 class GameObject;
 class LevelReady;
+class LevelController;
 
 // What the level scene does once the level controller has built the level (it hides the
 // preload screen when the build is done): the navmesh the bears and wolves walk, built from the
@@ -22,6 +23,9 @@ class LevelReady;
 class LevelReady : public Behaviour {
     MT_COMPONENT(LevelReady)
 public:
+    // Its objects standing starts the work below while the preload screen is still up, so what
+    // that work adds is made ready to draw behind it too.
+    const LevelController* level = nullptr;
     FollowPlayer* camera = nullptr;
     // How far the camera may look past the walls.
     float sideMargin = 2.0f;

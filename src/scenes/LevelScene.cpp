@@ -572,6 +572,7 @@ void AddLevelReady(GameObject& gc, FollowPlayer& follow, GameObject* butterflies
     ready.wallRight = walls.right;
     ready.wallDown = walls.down;
     ready.wallUp = walls.up;
+    ready.level = gc.GetComponent<LevelController>();
     hud.preloadScreen->AddComponent<LevelReadyWatch>().ready = &ready;
 }
 

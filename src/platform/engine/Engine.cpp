@@ -148,7 +148,7 @@ void Engine::Frame(float unscaledDeltaTime) {
     ProcessDestroys(true);
     MT_FOR_MODULES(EndFrame());
     StepBackgroundLoad();
-    if (pendingSceneSet_ || (backgroundLoad_ && backgroundLoad_->done_)) SwitchScenes();
+    if (pendingSceneSet_ || (backgroundLoad_ && backgroundLoad_->done_ && !SwitchHeld())) SwitchScenes();
 
     if (behavioursDirty_) {
         std::erase(behaviours_, nullptr);
@@ -499,6 +499,16 @@ void Engine::StepBackgroundLoad() {
     float progress = steps.empty() ? 1.0f : float(load.stepsDone) / float(load.stepsDone + steps.size());
     load.progress_ = std::max(load.progress_, progress);
     if (steps.empty()) load.done_ = true;
+}
+
+bool Engine::SwitchHeld() {
+    // Bounded, so a module that keeps finding work never keeps the player on a loading screen.
+    constexpr int kMaxHeldFrames = 300;
+    bool hold = false;
+    for (auto& m : modules_) hold = m.module->HoldsSceneSwitch() || hold;
+    if (hold && ++switchHeldFrames_ < kMaxHeldFrames) return true;
+    switchHeldFrames_ = 0;
+    return false;
 }
 
 void Engine::UnloadScene(std::unique_ptr<Scene> scene) {

@@ -29,6 +29,9 @@ public:
     virtual void Render() {}                  // after LateUpdate
     virtual void EndFrame() {}
     virtual void OnSceneUnloading(Scene&) {}
+    // True to keep a finished background load waiting (its scene not switched in yet) while the
+    // module still makes ready what that scene needs; asked once a frame, for a bounded time.
+    virtual bool HoldsSceneSwitch() { return false; }
 };
 
 // One running game: scenes, clocks, behaviours, sequences, modules and services. There is one
@@ -143,6 +146,7 @@ private:
     void DestroyComponentNow(Component& c);
     void SwitchScenes();
     void StepBackgroundLoad();
+    bool SwitchHeld();
     void ActivateScene(std::unique_ptr<Scene> scene);
 
     TimeState time_;
@@ -174,6 +178,7 @@ private:
     std::string pendingScene_;
     bool pendingSceneSet_ = false;
     std::shared_ptr<SceneLoad> backgroundLoad_;
+    int switchHeldFrames_ = 0;
     std::string currentSceneName_;
 
     struct ModuleEntry {

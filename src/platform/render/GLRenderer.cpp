@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <unordered_set>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -61,8 +62,6 @@ struct GLRenderer::Impl {
     GraphicsQuality quality = GraphicsQuality::High;
     QualitySettings settings = QualityFor(GraphicsQuality::High);
     std::uint64_t frames = 0;
-    std::uint64_t warmedRevision = ~std::uint64_t(0);
-    unsigned warmedWith = ~0u;
     Stats* stats = nullptr;
     bool litOk = true;
 
@@ -71,24 +70,67 @@ struct GLRenderer::Impl {
     bool WithShadows() const { return settings.shadows && shadows->strength() > 0.0f; }
     bool OneTap() const { return settings.shadowTaps < 4; }
 
-    // Builds the shader variants and uploads the meshes and textures of every renderer there is,
-    // shown or not, whenever one is made or goes (a level is built, a template is copied): done
-    // on first sight instead, a splash or a pickup's effect would pay for them in the frame it
-    // first appears.
-    void Prewarm() {
-        const bool fog = RenderSettings::Current().fog;
-        const unsigned with = (WithShadows() ? 1u : 0u) | (OneTap() ? 2u : 0u) | (fog ? 4u : 0u);
-        if (Renderer::existingRevision() == warmedRevision && with == warmedWith) return;
-        warmedRevision = Renderer::existingRevision();
-        warmedWith = with;
+    // What the renderers there are (shown or not: templates, hidden effects, a scene still
+    // loading) will need and the GPU has not got yet: lit variants, textures, meshes. Gathered
+    // when one is made or goes, then made a slice of each frame (Prepare), so a splash or a
+    // pickup's effect does not pay for them in the frame it first appears and a loading screen
+    // stays alive while a level's are made.
+    struct Preparation {
+        std::uint64_t revision = ~std::uint64_t(0);
+        unsigned with = ~0u;
+        std::vector<unsigned> variants;
+        std::vector<std::weak_ptr<Texture>> textures;
+        std::vector<std::weak_ptr<Mesh>> meshes;
+        bool empty() const { return variants.empty() && textures.empty() && meshes.empty(); }
+    } prep;
+    // Time a frame may spend on preparing (at least one item is always made).
+    static constexpr double kPrepareBudgetMs = 12.0;
+
+    void Gather() {
+        const bool now = WithShadows(), settled = settings.shadows, oneTap = OneTap();
+        const unsigned with = (now ? 1u : 0u) | (settled ? 2u : 0u) | (oneTap ? 4u : 0u);
+        if (Renderer::existingRevision() == prep.revision && with == prep.with) return;
+        prep = Preparation{Renderer::existingRevision(), with, {}, {}, {}};
+        std::array<bool, kLitAllFeatures + 1> wanted{};
+        std::unordered_set<const void*> seen;
         for (const Renderer* r : Renderer::existing()) {
             for (const auto& m : r->sharedMaterials()) {
                 if (!m) continue;
-                lit.Get(Features(*m, WithShadows(), OneTap(), fog));
-                if (m->texture) cache.TextureId(m->texture);
+                // Shadows as drawn now and as drawn under a sun (a scene still loading has one
+                // that is not lit yet); fog on and off, since a view can lift it (the map view).
+                for (bool shadows : {now && r->receiveShadows, settled && r->receiveShadows})
+                    for (bool fog : {true, false}) {
+                        const unsigned f = Features(*m, shadows, oneTap, fog);
+                        if (!wanted[f] && !lit.Tried(f)) prep.variants.push_back(f);
+                        wanted[f] = true;
+                    }
+                if (m->texture && !cache.UpToDate(m->texture) && seen.insert(m->texture.get()).second)
+                    prep.textures.push_back(m->texture);
             }
             if (const MeshRenderer* mr = r->asMeshRenderer())
-                if (auto mesh = mr->sharedMesh(); mesh && !mesh->vertices().empty()) cache.Mesh(mesh);
+                if (auto mesh = mr->sharedMesh();
+                    mesh && !mesh->vertices().empty() && !cache.UpToDate(mesh) && seen.insert(mesh.get()).second)
+                    prep.meshes.push_back(mesh);
+        }
+    }
+
+    // Makes what was gathered, in `budgetMs` at most once the first item is made.
+    void Prepare(double budgetMs) {
+        const auto start = std::chrono::steady_clock::now();
+        auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
+        int made = 0;
+        auto more = [&] { return made++ == 0 || spent() < budgetMs; };
+        while (!prep.variants.empty() && more()) {
+            lit.Get(prep.variants.back());
+            prep.variants.pop_back();
+        }
+        while (!prep.textures.empty() && more()) {
+            if (auto t = prep.textures.back().lock()) cache.TextureId(t);
+            prep.textures.pop_back();
+        }
+        while (!prep.meshes.empty() && more()) {
+            if (auto mesh = prep.meshes.back().lock(); mesh && !mesh->vertices().empty()) cache.Mesh(mesh);
+            prep.meshes.pop_back();
         }
     }
 
@@ -315,7 +357,8 @@ GLRenderer::GLRenderer() : impl_(std::make_unique<Impl>()) {
     m.overlayTexture = loc(m.overlay, "uTexture");
     m.overlayMode = loc(m.overlay, "uMode");
     // The commonest variant is built now to learn whether the driver takes the program at all;
-    // the others on first use (each a few ms, once; all of them would hold ~10 MB of JIT code).
+    // the others as renderers that need them appear (each a few ms, once; all of them would hold
+    // ~10 MB of JIT code).
     if (!m.lit.Get(kLitVertexColor | kLitLighting | kLitShadows | kLitFog)) m.litOk = false;
     m.list = std::make_unique<DrawList>();
     m.shadows = std::make_unique<ShadowPass>(m.settings.shadowMapSize, m.depth, m.depthVP);
@@ -355,6 +398,15 @@ GLRenderer::~GLRenderer() {
 
 bool GLRenderer::ok() const { return impl_->ok(); }
 
+bool GLRenderer::Preparing() {
+    Impl& m = *impl_;
+    if (!m.ok()) return false;
+    m.Gather();
+    return !m.prep.empty();
+}
+
+int GLRenderer::variantsBuilt() const { return impl_->lit.built(); }
+
 void GLRenderer::Render() {
     Impl& m = *impl_;
     stats_ = Stats();
@@ -368,7 +420,8 @@ void GLRenderer::Render() {
     if (m.ok()) {
         if (++m.frames % 120 == 0) m.cache.Sweep();
         if (m.Clock() == PassClock::TimerQueries) m.timer->BeginFrame(Engine::Current().profile());
-        m.Prewarm();
+        m.Gather();
+        m.Prepare(Impl::kPrepareBudgetMs);
         std::vector<Camera*> cams = Camera::allCameras();
         if (m.settings.shadows) m.Timed("shadow", [&] { m.shadows->Update(cams, *m.list, m.cache, stats_); });
         for (Camera* c : cams) m.DrawCamera(*c);

@@ -47,6 +47,11 @@ public:
     int shadowMapSize() const;   // of the map in use
     // False when a shader failed to build (logged); Render then only clears.
     bool ok() const;
+    // See RenderBackend; a finished background load waits for it before its scene switches in.
+    bool Preparing() override;
+    bool HoldsSceneSwitch() override { return Preparing(); }
+    // Lit shader variants built since the renderer was made (each once, on first need).
+    int variantsBuilt() const;
 
     // Where the profile's render pass times come from this frame: the GPU's own timer queries
     // (when the profile asks for pass times and the context has them), the wall clock with the GPU

@@ -59,6 +59,7 @@ const LitProgram* LitPrograms::Get(unsigned features) {
     LitProgram& p = programs_[features];
     if (!tried_[features]) {
         tried_[features] = true;
+        ++built_;
         p.id = LinkProgram(LitVariant(features));
         Engine::Note("shader built", "lit " + std::to_string(features));
         if (p.id) {

@@ -33,10 +33,15 @@ public:
 
     // nullptr when the variant does not build (logged once).
     const LitProgram* Get(unsigned features);
+    // Whether Get has tried to build the variant (built or refused).
+    bool Tried(unsigned features) const { return tried_[NormalizedLitFeatures(features)]; }
+    // Variants built so far, each counted once.
+    int built() const { return built_; }
 
 private:
     std::array<LitProgram, kLitAllFeatures + 1> programs_{};
     std::array<bool, kLitAllFeatures + 1> tried_{};
+    int built_ = 0;
 };
 
 }  // namespace mt

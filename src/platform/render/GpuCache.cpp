@@ -129,6 +129,17 @@ GpuTarget* GpuCache::Target(const std::shared_ptr<Texture>& rt) {
     return slot.get();
 }
 
+bool GpuCache::UpToDate(const std::shared_ptr<mt::Mesh>& mesh) const {
+    auto it = meshes_.find(mesh.get());
+    return it != meshes_.end() && it->second->owner.lock() == mesh && it->second->revision == mesh->revision();
+}
+
+bool GpuCache::UpToDate(const std::shared_ptr<Texture>& tex) const {
+    if (tex->isRenderTarget()) return true;   // drawn into, never uploaded
+    auto it = textures_.find(tex.get());
+    return it != textures_.end() && it->second->owner.lock() == tex && it->second->revision == tex->revision();
+}
+
 GpuTarget* GpuCache::FindTarget(const Texture* rt) {
     auto it = targets_.find(rt);
     return it == targets_.end() ? nullptr : it->second.get();

@@ -50,6 +50,9 @@ public:
     // The texture's id; 0 for none (materials without a texture use a variant that never samples).
     GLuint TextureId(const std::shared_ptr<Texture>& tex);
     GpuTarget* FindTarget(const Texture* rt);
+    // True when the GPU holds the mesh or texture as it is now: drawing it uploads nothing.
+    bool UpToDate(const std::shared_ptr<mt::Mesh>& mesh) const;
+    bool UpToDate(const std::shared_ptr<Texture>& tex) const;
     void Sweep();
     void Clear();
 
