@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <random>
 
 #include "ambient/ColouredMesh.h"
@@ -251,6 +252,11 @@ std::vector<std::shared_ptr<Mesh>> BuildTreeBand(const ForestClearing& c, const 
     std::vector<std::shared_ptr<Mesh>> meshes;
     for (MeshBuilder& m : sides)
         if (!m.v.empty()) meshes.push_back(m.Finish());
+    const std::optional<BackdropLight> lit = light ? std::optional(*light) : std::nullopt;
+    for (std::size_t k = 0; k < meshes.size(); ++k)
+        meshes[k]->SetRebuild([c, band, look, seed, lit, k] {
+            return BuildTreeBand(c, band, look, seed, lit ? &*lit : nullptr)[k];
+        });
     return meshes;
 }
 
@@ -279,7 +285,10 @@ std::shared_ptr<Mesh> BuildForestFloor(const ForestClearing& c, const ForestLook
             m.Tri(a, d, e, colour(x + cell * 0.33f, z + cell * 0.66f), up);
         }
     }
-    return m.Finish();
+    std::shared_ptr<Mesh> mesh = m.Finish();
+    const std::optional<BackdropLight> lit = light ? std::optional(*light) : std::nullopt;
+    mesh->SetRebuild([c, look, reach, lit] { return BuildForestFloor(c, look, reach, lit ? &*lit : nullptr); });
+    return mesh;
 }
 
 std::shared_ptr<Mesh> BuildSkyDome(const ForestLook& look, float radius, std::uint32_t seed) {
@@ -331,7 +340,9 @@ std::shared_ptr<Mesh> BuildSkyDome(const ForestLook& look, float radius, std::ui
             }
         }
     }
-    return m.Finish();
+    std::shared_ptr<Mesh> mesh = m.Finish();
+    mesh->SetRebuild([look, radius, seed] { return BuildSkyDome(look, radius, seed); });
+    return mesh;
 }
 
 void ForestBackdrop::Surround(const Bounds& walls, int level) {

@@ -70,7 +70,8 @@ struct BackdropLight {
 // The ground's height outside the clearing: flat near the walls, rising to hills further out.
 float BackdropGround(const ForestClearing& c, float x, float z);
 
-// Without `light` the colours stay as they are, for a lit material.
+// Without `light` the colours stay as they are, for a lit material. Each mesh can build itself
+// again, so the renderer lets go of its arrays once it is on the GPU.
 std::vector<std::shared_ptr<Mesh>> BuildTreeBand(const ForestClearing& c, const TreeBand& band,
                                                  const ForestLook& look, std::uint32_t seed,
                                                  const BackdropLight* light = nullptr);

@@ -124,6 +124,29 @@ TEST_F(ForestBackdropRender, ViewOverTheFarWallShowsForestUnderASkyInTheChapters
     EXPECT_GE(renderer->stats().meshDraws, 3);
 }
 
+// Once on the GPU the backdrop's meshes let go of their arrays and still draw the same; asked for
+// again, each builds exactly the arrays it had.
+TEST_F(ForestBackdropRender, MeshesLetGoOfTheirArraysOnceDrawnAndBuildTheSameOnesAgain) {
+    camera->transform().SetPosition({0.0f, 9.0f, 20.0f});
+    camera->transform().SetEulerAngles({8.0f, 0.0f, 0.0f});
+    backdrop->Surround(kWalls, 31);
+    std::vector<std::pair<std::shared_ptr<Mesh>, Mesh>> meshes;
+    for (MeshRenderer* r : backdrop->gameObject().GetComponentsInChildren<MeshRenderer>())
+        meshes.emplace_back(r->sharedMesh(), *r->sharedMesh());
+    ASSERT_GE(meshes.size(), 5u);
+    const Image first = Frame();
+    const int draws = renderer->stats().meshDraws;
+    for (const auto& [mesh, built] : meshes) EXPECT_FALSE(mesh->arraysInMemory());
+    EXPECT_EQ(Frame().pixels, first.pixels);
+    EXPECT_EQ(renderer->stats().meshDraws, draws);
+    for (const auto& [mesh, built] : meshes) {
+        EXPECT_EQ(mesh->vertices(), built.vertices());
+        EXPECT_EQ(mesh->normals(), built.normals());
+        EXPECT_EQ(mesh->colors(), built.colors());
+        EXPECT_EQ(mesh->triangles(), built.triangles());
+    }
+}
+
 TEST_F(ForestBackdropRender, SkyStaysOnTheCameraAndGrowsOnce) {
     camera->transform().SetPosition({5.0f, 30.0f, -60.0f});
     backdrop->Surround(kWalls, 1);

@@ -42,9 +42,9 @@ void DrawList::Collect(const Frustum& planes, std::uint32_t mask, Pass pass, con
         if (shadowPass && !mr->castShadows) continue;
         if (!((mask >> (mr->gameObject().layer() & 31)) & 1u)) continue;
         std::shared_ptr<Mesh> mesh = mr->sharedMesh();
-        if (!mesh || mesh->triangles().empty()) continue;
+        if (!mesh || mesh->indexCount() == 0) continue;
         glm::mat4 model = mr->transform().localToWorldMatrix();
-        if (mesh->bounds().extents == glm::vec3(0.0f) && !mesh->vertices().empty())
+        if (mesh->bounds().extents == glm::vec3(0.0f) && mesh->arraysInMemory() && mesh->vertexCount() > 0)
             mesh->RecalculateBounds();   // bounds never computed: compute once
         Bounds wb = TransformBounds(mesh->bounds(), model);
         if (!Visible(planes, wb)) continue;

@@ -109,7 +109,7 @@ struct GLRenderer::Impl {
             }
             if (const MeshRenderer* mr = r->asMeshRenderer())
                 if (auto mesh = mr->sharedMesh();
-                    mesh && !mesh->vertices().empty() && !cache.UpToDate(mesh) && seen.insert(mesh.get()).second)
+                    mesh && mesh->vertexCount() > 0 && !cache.UpToDate(mesh) && seen.insert(mesh.get()).second)
                     prep.meshes.push_back(mesh);
         }
     }
@@ -129,7 +129,7 @@ struct GLRenderer::Impl {
             prep.textures.pop_back();
         }
         while (!prep.meshes.empty() && more()) {
-            if (auto mesh = prep.meshes.back().lock(); mesh && !mesh->vertices().empty()) cache.Mesh(mesh);
+            if (auto mesh = prep.meshes.back().lock(); mesh && mesh->vertexCount() > 0) cache.Mesh(mesh);
             prep.meshes.pop_back();
         }
     }

@@ -112,6 +112,8 @@ GpuMesh* GpuCache::Mesh(const std::shared_ptr<mt::Mesh>& mesh) {
                      GL_STATIC_DRAW);
         slot->count = GLsizei(idx.size());
         slot->revision = mesh->revision();
+        // The GPU has it now: a mesh that can build itself again lets go of its arrays.
+        mesh->LetGoOfArrays();
     }
     return slot.get();
 }

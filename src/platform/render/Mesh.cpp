@@ -14,24 +14,59 @@ std::uint64_t Mesh::NextId() {
     return next++;
 }
 
-Mesh::Mesh(const Mesh& o)
-    : vertices_(o.vertices_), normals_(o.normals_), colors_(o.colors_), uv_(o.uv_),
-      triangles_(o.triangles_), bounds_(o.bounds_) {}
+Mesh::Mesh(const Mesh& o) : bounds_(o.bounds_) { CopyArrays(o); }
 
 Mesh& Mesh::operator=(const Mesh& o) {
     if (this != &o) {
-        vertices_ = o.vertices_;
-        normals_ = o.normals_;
-        colors_ = o.colors_;
-        uv_ = o.uv_;
-        triangles_ = o.triangles_;
+        Edit();
+        CopyArrays(o);
         bounds_ = o.bounds_;
         Touch();
     }
     return *this;
 }
 
+// A copy is made to be edited: it takes the arrays (rebuilt for it alone when `o` has let go of
+// its own, so `o` stays light) and no rebuild.
+void Mesh::CopyArrays(const Mesh& o) {
+    std::shared_ptr<Mesh> fresh = o.released_ ? o.rebuild_() : nullptr;
+    const Mesh& from = fresh ? *fresh : o;
+    vertices_ = from.vertices_;
+    normals_ = from.normals_;
+    colors_ = from.colors_;
+    uv_ = from.uv_;
+    triangles_ = from.triangles_;
+}
+
+bool Mesh::LetGoOfArrays() {
+    if (!rebuild_ || released_) return released_;
+    releasedVertices_ = vertices_.size();
+    releasedIndices_ = triangles_.size();
+    std::vector<glm::vec3>().swap(vertices_);
+    std::vector<glm::vec3>().swap(normals_);
+    std::vector<glm::vec4>().swap(colors_);
+    std::vector<glm::vec2>().swap(uv_);
+    std::vector<std::uint32_t>().swap(triangles_);
+    released_ = true;
+    return true;
+}
+
+void Mesh::Restore() const {
+    std::shared_ptr<Mesh> fresh = rebuild_();
+    released_ = false;
+    if (!fresh || fresh->vertexCount() != releasedVertices_ || fresh->indexCount() != releasedIndices_) {
+        Log::Error("Mesh: rebuilt with other arrays than it let go of; drawn empty");
+        return;
+    }
+    vertices_ = std::move(fresh->vertices_);
+    normals_ = std::move(fresh->normals_);
+    colors_ = std::move(fresh->colors_);
+    uv_ = std::move(fresh->uv_);
+    triangles_ = std::move(fresh->triangles_);
+}
+
 void Mesh::SetVertices(std::vector<glm::vec3> v) {
+    Edit();
     vertices_ = std::move(v);
     if (normals_.size() != vertices_.size()) normals_.clear();
     if (colors_.size() != vertices_.size()) colors_.clear();
@@ -40,26 +75,31 @@ void Mesh::SetVertices(std::vector<glm::vec3> v) {
 }
 
 void Mesh::SetNormals(std::vector<glm::vec3> n) {
+    Edit();
     normals_ = std::move(n);
     Touch();
 }
 
 void Mesh::SetColors(std::vector<glm::vec4> c) {
+    Edit();
     colors_ = std::move(c);
     Touch();
 }
 
 void Mesh::SetColor(const glm::vec4& c) {
+    Edit();
     colors_.assign(vertices_.size(), c);
     Touch();
 }
 
 void Mesh::SetUVs(std::vector<glm::vec2> uv) {
+    Edit();
     uv_ = std::move(uv);
     Touch();
 }
 
 void Mesh::SetTriangles(std::vector<std::uint32_t> indices) {
+    Edit();
     std::size_t whole = indices.size() - indices.size() % 3;
     std::vector<std::uint32_t> kept;
     kept.reserve(whole);
@@ -80,6 +120,7 @@ void Mesh::SetTriangles(std::vector<std::uint32_t> indices) {
 }
 
 void Mesh::Clear() {
+    Edit();
     vertices_.clear();
     normals_.clear();
     colors_.clear();
@@ -90,6 +131,7 @@ void Mesh::Clear() {
 }
 
 void Mesh::RecalculateNormals() {
+    Edit();
     std::vector<glm::vec3> n(vertices_.size(), glm::vec3(0.0f));
     for (std::size_t i = 0; i + 2 < triangles_.size(); i += 3) {
         auto a = triangles_[i], b = triangles_[i + 1], c = triangles_[i + 2];
@@ -109,6 +151,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::RecalculateBounds() {
+    Restored();
     if (vertices_.empty()) {
         bounds_ = Bounds();
     } else {

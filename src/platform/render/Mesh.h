@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
@@ -18,12 +19,24 @@ public:
     Mesh(const Mesh& other);
     Mesh& operator=(const Mesh& other);
 
-    const std::vector<glm::vec3>& vertices() const { return vertices_; }
-    const std::vector<glm::vec3>& normals() const { return normals_; }
-    const std::vector<glm::vec4>& colors() const { return colors_; }     // empty: white
-    const std::vector<glm::vec2>& uv() const { return uv_; }   // empty: (0, 0); v = 0 at the image bottom
-    const std::vector<std::uint32_t>& triangles() const { return triangles_; }
-    std::size_t vertexCount() const { return vertices_.size(); }
+    const std::vector<glm::vec3>& vertices() const { return Restored().vertices_; }
+    const std::vector<glm::vec3>& normals() const { return Restored().normals_; }
+    const std::vector<glm::vec4>& colors() const { return Restored().colors_; }     // empty: white
+    // empty: (0, 0); v = 0 at the image bottom
+    const std::vector<glm::vec2>& uv() const { return Restored().uv_; }
+    const std::vector<std::uint32_t>& triangles() const { return Restored().triangles_; }
+    // These two never bring let-go arrays back.
+    std::size_t vertexCount() const { return released_ ? releasedVertices_ : vertices_.size(); }
+    std::size_t indexCount() const { return released_ ? releasedIndices_ : triangles_.size(); }
+
+    // For a mesh built once and never edited (the forest backdrop): `rebuild` makes the same
+    // mesh again, so the renderer may let go of the arrays once they are on the GPU
+    // (LetGoOfArrays). Bounds and counts stay; reading an array, or copying the mesh, rebuilds
+    // them. Any edit drops the rebuild, and the arrays then stay.
+    void SetRebuild(std::function<std::shared_ptr<Mesh>()> rebuild) { rebuild_ = std::move(rebuild); }
+    // False (and they stay) without a rebuild.
+    bool LetGoOfArrays();
+    bool arraysInMemory() const { return !released_; }
 
     // Setting vertices keeps the other arrays only while their length still matches.
     void SetVertices(std::vector<glm::vec3> v);
@@ -58,12 +71,26 @@ public:
 
 private:
     void Touch() { ++revision_; }
+    // Before an edit: the arrays back, and no rebuild any more (it would not make this mesh).
+    void Edit() {
+        Restored();
+        rebuild_ = nullptr;
+    }
+    const Mesh& Restored() const {
+        if (released_) Restore();
+        return *this;
+    }
+    void Restore() const;
+    void CopyArrays(const Mesh& o);
 
-    std::vector<glm::vec3> vertices_;
-    std::vector<glm::vec3> normals_;
-    std::vector<glm::vec4> colors_;
-    std::vector<glm::vec2> uv_;
-    std::vector<std::uint32_t> triangles_;
+    mutable std::vector<glm::vec3> vertices_;
+    mutable std::vector<glm::vec3> normals_;
+    mutable std::vector<glm::vec4> colors_;
+    mutable std::vector<glm::vec2> uv_;
+    mutable std::vector<std::uint32_t> triangles_;
+    mutable bool released_ = false;
+    std::size_t releasedVertices_ = 0, releasedIndices_ = 0;
+    std::function<std::shared_ptr<Mesh>()> rebuild_;
     Bounds bounds_;
     std::uint64_t revision_ = 1;
     std::uint64_t id_ = NextId();

@@ -86,6 +86,58 @@ TEST(MeshTest, TrianglesPastTheVerticesAreDroppedAndLogged) {
     EXPECT_EQ(log.texts(LogLevel::Error).size(), 1u);
 }
 
+// A mesh that can build itself again lets go of its arrays (the renderer does this once they are
+// on the GPU) and gets them back, the same, whichever way they are wanted again.
+struct ComeBackCase {
+    const char* name;
+    std::function<void(std::shared_ptr<Mesh>&)> want;   // may replace the mesh by the one to look at
+    bool stillRebuildable;
+};
+
+TEST(MeshTest, ALetGoMeshGetsItsArraysBackWhenWanted) {
+    const ComeBackCase cases[] = {
+        {"read", [](std::shared_ptr<Mesh>& m) { (void)m->vertices(); }, true},
+        {"copied", [](std::shared_ptr<Mesh>& m) {
+             const std::shared_ptr<Mesh> original = m;
+             m = std::make_shared<Mesh>(*original);
+             EXPECT_FALSE(original->arraysInMemory()) << "a copy leaves the original light";
+         }, false},
+        {"edited", [](std::shared_ptr<Mesh>& m) { m->SetColor(glm::vec4(1.0f)); }, false},
+    };
+    for (const ComeBackCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = Mesh::Sphere();
+        const Mesh built = *m;
+        m->SetRebuild([] { return Mesh::Sphere(); });
+        const std::uint64_t revision = m->revision();
+        ASSERT_TRUE(m->LetGoOfArrays());
+        EXPECT_FALSE(m->arraysInMemory());
+        EXPECT_EQ(m->vertexCount(), built.vertexCount());
+        EXPECT_EQ(m->indexCount(), built.indexCount());
+        EXPECT_EQ(m->bounds().extents, built.bounds().extents);
+        EXPECT_FALSE(m->arraysInMemory()) << "counts and bounds bring nothing back";
+
+        c.want(m);
+        EXPECT_TRUE(m->arraysInMemory());
+        EXPECT_EQ(m->vertices(), built.vertices());
+        EXPECT_EQ(m->normals(), built.normals());
+        EXPECT_EQ(m->uv(), built.uv());
+        EXPECT_EQ(m->triangles(), built.triangles());
+        if (c.stillRebuildable) {
+            EXPECT_EQ(m->revision(), revision) << "the GPU's copy is still good";
+        }
+        EXPECT_EQ(m->LetGoOfArrays(), c.stillRebuildable);
+    }
+
+    LogCapture log;
+    EXPECT_FALSE(Mesh::Box()->LetGoOfArrays()) << "no rebuild: kept";
+    auto changed = Mesh::Box();
+    changed->SetRebuild([] { return Mesh::Sphere(); });
+    ASSERT_TRUE(changed->LetGoOfArrays());
+    EXPECT_TRUE(changed->vertices().empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Mesh: rebuilt with other arrays than it let go of; drawn empty"));
+}
+
 TEST(MaterialTest, NamedPropertiesAndMainColour) {
     Material m(glm::vec4(1, 0, 0, 1));
     EXPECT_FALSE(m.HasProperty("_Alpha"));
