@@ -1,7 +1,7 @@
 // What a level draws is made ready while a loading screen is up: played from the menu through the
 // map into a level with the real GL renderer, through taps and the on-screen stick, no shader
 // variant is built in a frame the player sees without a loading screen (eating, a bur's prick, a
-// bear's paw, a splash, the map view lifting the fog, the scene switches on the way).
+// splash, the map view lifting the fog, the scene switches on the way).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +12,6 @@
 #include "core/Constants.h"
 #include "core/CoreWorld.h"
 #include "core/GameManager.h"
-#include "enemies/EnemyAI.h"
 #include "kit/DrawingTest.h"
 #include "kit/PathDriver.h"
 #include "kit/PlayerInput.h"
@@ -21,6 +20,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Files.h"
 #include "player/FoodPickup.h"
@@ -88,7 +88,7 @@ std::string Describe(const std::vector<VariantWatch::Build>& builds) {
 
 struct Trip {
     int level;
-    bool bear;    // rolls up to its bear until it strikes
+    bool bur;       // rolls into a bur until it pricks
     bool river;     // rolls into the river for a splash
     bool mapView;   // opens the map view and closes it
 };
@@ -194,13 +194,19 @@ TEST_P(DrawReady, NoShaderIsBuiltWhileThePlayerSeesTheGameWithoutALoadingScreen)
     game().StepSeconds(1.0f);   // the pickup's effect plays out
 
     auto* health = player->GetComponent<PlayerHealth>();
-    if (trip.bear) {
-        EnemyAI* bear = GameObject::Find(Constants::OBJ_PATH_BEARS)->GetComponentInChildren<EnemyAI>();
-        ASSERT_NE(bear, nullptr);
+    if (trip.bur) {
+        // The nearest bur, rolled into until it pricks (it stands still, unlike a bear).
+        std::vector<Collider*> burs = GameObject::Find(Constants::OBJ_PATH_BURS)->GetComponentsInChildren<Collider>();
+        ASSERT_FALSE(burs.empty());
+        const glm::vec3 here = player->transform().position();
+        const glm::vec3 burAt = (*std::min_element(burs.begin(), burs.end(), [&](Collider* a, Collider* b) {
+                                    return glm::length(a->transform().position() - here) <
+                                           glm::length(b->transform().position() - here);
+                                })
+                                )->transform().position();
         const float before = health->currentHealth;
-        ASSERT_TRUE(DriveTo(*stick, [&] { return bear->transform().position(); },
-                            [&] { return health->currentHealth < before; }, 4000))
-            << "the bear never struck";
+        ASSERT_TRUE(DriveTo(*stick, [&] { return burAt; }, [&] { return health->currentHealth < before; }, 3000))
+            << "the bur never pricked";
         game().StepSeconds(1.0f);
     }
     if (trip.river) {
@@ -235,7 +241,7 @@ TEST_P(DrawReady, NoShaderIsBuiltWhileThePlayerSeesTheGameWithoutALoadingScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DrawReady,
-                         ::testing::Values(Trip{9, true, false, true}, Trip{23, false, true, false}),
+                         ::testing::Values(Trip{9, false, false, true}, Trip{23, true, true, false}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace

@@ -502,11 +502,9 @@ void Engine::StepBackgroundLoad() {
 }
 
 bool Engine::SwitchHeld() {
-    // Bounded, so a module that keeps finding work never keeps the player on a loading screen.
-    constexpr int kMaxHeldFrames = 300;
     bool hold = false;
     for (auto& m : modules_) hold = m.module->HoldsSceneSwitch() || hold;
-    if (hold && ++switchHeldFrames_ < kMaxHeldFrames) return true;
+    if (hold && ++switchHeldFrames_ < kMaxSwitchHoldFrames) return true;
     switchHeldFrames_ = 0;
     return false;
 }

@@ -122,6 +122,9 @@ public:
     bool IsSceneRegistered(const std::string& name) const { return sceneFunctions_.count(name) != 0; }
     void LoadScene(const std::string& name);
     std::shared_ptr<const class SceneLoad> LoadSceneAsync(const std::string& name);
+    // Longest a module may keep a finished background load from switching in (HoldsSceneSwitch):
+    // one that keeps finding work never keeps the player on a loading screen.
+    static constexpr int kMaxSwitchHoldFrames = 300;
     const std::string& currentSceneName() const;
     bool inFrame() const { return inFrame_; }
     void MoveToPersistent(GameObject& root);

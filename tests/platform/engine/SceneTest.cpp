@@ -146,6 +146,49 @@ TEST(Scenes, BackgroundLoadReportsRisingProgressAndSwitchesOnlyWhenDone) {
     EXPECT_EQ(GameObject::Find("OldThing"), nullptr);
 }
 
+namespace {
+
+// Holds a finished background load for a number of frames (as the renderer does while it makes
+// the scene's shaders); -1 for ever.
+class HoldingModule : public EngineModule {
+public:
+    static constexpr int kOrder = 0;
+    int holdFor = 0;
+    int asked = 0;
+    bool HoldsSceneSwitch() override { return holdFor < 0 || asked++ < holdFor; }
+};
+
+struct HeldSwitch {
+    int holdFor;
+    int framesAfterDone;   // frames from the load being done to the switch
+};
+
+class ScenesHeld : public ::testing::TestWithParam<HeldSwitch> {};
+
+}  // namespace
+
+TEST_P(ScenesHeld, AFinishedLoadWaitsForAHoldingModuleButNotForEver) {
+    kit::HeadlessWorld world;
+    world.engine().Module<HoldingModule>().holdFor = GetParam().holdFor;
+    SceneManager::Register("Old", [](SceneBuild& b) { b.scene().CreateObject("OldThing"); });
+    SceneManager::Register("Next", [](SceneBuild& b) { b.Then([](Scene& s) { s.CreateObject("NewThing"); }); });
+    SceneManager::LoadScene("Old");
+    world.Step();
+    auto load = SceneManager::LoadSceneAsync("Next");
+    ASSERT_TRUE(world.StepUntil([&] { return load->isDone(); }, 10));
+    int frames = 0;
+    while (SceneManager::activeSceneName() == "Old" && frames < 1000) {
+        EXPECT_NE(GameObject::Find("OldThing"), nullptr);
+        world.Step();
+        ++frames;
+    }
+    EXPECT_EQ(frames, GetParam().framesAfterDone);
+    EXPECT_NE(GameObject::Find("NewThing"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, ScenesHeld,
+                         ::testing::Values(HeldSwitch{0, 0}, HeldSwitch{3, 3}, HeldSwitch{-1, Engine::kMaxSwitchHoldFrames - 1}));
+
 TEST(Scenes, UnknownSceneIsLoggedAndIgnored) {
     kit::HeadlessWorld world;
     world.Open("Here", [](Scene& s) { s.CreateObject("Stay"); });

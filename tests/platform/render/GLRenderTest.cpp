@@ -463,6 +463,43 @@ TEST_F(GLRenderTest, HiddenObjectsAreReadyToDrawBeforeTheyFirstShow) {
         EXPECT_EQ(notes.find(late), std::string::npos) << late << " in the frame it first showed: " << notes;
 }
 
+// Every way an object can come to be drawn has its variant made before it shows: without shadows
+// on it (a water's shore), with the fog lifted (the map view), in a scene that is still loading.
+TEST_F(GLRenderTest, VariantsForEveryWayAnObjectCanBeDrawnAreMadeBeforeItShows) {
+    struct Case {
+        const char* name;
+        bool receiveShadows, fogLifted, textured, vertexColors;
+    };
+    // Each with a material of its own feature set, so no case finds its variant made by another.
+    for (const Case& c : {Case{"no shadow on it", false, false, false, true},
+                          Case{"fog lifted", true, true, false, false},
+                          Case{"textured, no shadow, fog lifted", false, true, true, true}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* hidden = nullptr;
+        Build([&](Scene& s) {
+            Shape(s, Mesh::Box(glm::vec3(20, 20, 0.1f)), {1, 1, 1, 1}, {0, 0, 12});
+            hidden = &s.CreateObject("Late");
+            hidden->transform().SetPosition({0, 0, 5});
+            auto mat = Material::Create({1, 1, 1, 1});
+            mat->vertexColors = c.vertexColors;
+            if (c.textured)
+                mat->texture = Texture::FromRGBA(1, 2, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255}.data());
+            hidden->AddComponent<MeshRenderer>(Mesh::Box(glm::vec3(1, 1, 1)), mat).receiveShadows = c.receiveShadows;
+            hidden->SetActive(false);
+        });
+        RenderSettings::Current().fog = true;
+        for (int i = 0; i < 100 && renderer->Preparing(); ++i) Frame();
+        ASSERT_FALSE(renderer->Preparing());
+        const int built = renderer->variantsBuilt();
+        const int drawsBefore = renderer->stats().meshDraws;
+        hidden->SetActive(true);
+        if (c.fogLifted) RenderSettings::Current().fog = false;
+        Frame();
+        EXPECT_GT(renderer->stats().meshDraws, drawsBefore);   // it does show
+        EXPECT_EQ(renderer->variantsBuilt(), built);
+    }
+}
+
 // Fog and lighting are variants of their own; switching them must still change the picture.
 TEST_F(GLRenderTest, FogVariantFadesDistantLitSurfacesToTheFogColour) {
     Camera& cam = Build([&](Scene& s) {
