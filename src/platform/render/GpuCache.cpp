@@ -1,6 +1,9 @@
 #include "GpuCache.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <glm/gtc/packing.hpp>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,23 @@
 #include "Texture.h"
 
 namespace mt {
+
+GpuVertex GpuVertex::Of(const glm::vec3& position, const glm::vec3& normal, const glm::vec4& color, const glm::vec2& uv) {
+    GpuVertex out;
+    out.position = position;
+    const float len = glm::length(normal);
+    const glm::vec3 unit = len > 1e-20f ? normal / len : glm::vec3(0.0f);
+    std::uint32_t packed = 0;
+    for (int k = 0; k < 3; ++k) {
+        const auto q = std::int32_t(std::lround(glm::clamp(unit[k], -1.0f, 1.0f) * 511.0f));
+        packed |= (std::uint32_t(q) & 0x3FFu) << (10 * k);
+    }
+    out.normal = packed;
+    const glm::u16vec4 half = glm::packHalf(color);
+    for (int k = 0; k < 4; ++k) out.color[k] = half[k];
+    out.uv = uv;
+    return out;
+}
 
 GpuMesh::~GpuMesh() {
     if (ibo) glDeleteBuffers(1, &ibo);
@@ -68,15 +88,16 @@ GpuMesh* GpuCache::Mesh(const std::shared_ptr<mt::Mesh>& mesh) {
         glBindVertexArray(slot->vao);
         glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
-        const GLsizei stride = 12 * sizeof(float);
+        const GLsizei stride = sizeof(GpuVertex);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glVertexAttribPointer(2, 4, GL_HALF_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, color)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
         for (GLuint a = kModelAttribute; a < kModelAttribute + 7; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
@@ -95,18 +116,13 @@ GpuMesh* GpuCache::Mesh(const std::shared_ptr<mt::Mesh>& mesh) {
         }
         const auto& c = mesh->colors();
         const auto& t = mesh->uv();
-        std::vector<float> data(v.size() * 12);
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            float* d = &data[i * 12];
-            glm::vec4 col = i < c.size() ? c[i] : glm::vec4(1.0f);
-            glm::vec2 uv = i < t.size() ? t[i] : glm::vec2(0.0f);
-            glm::vec3 nn = (*n)[i];
-            float vals[12] = {v[i].x, v[i].y, v[i].z, nn.x, nn.y, nn.z, col.r, col.g, col.b, col.a, uv.x, uv.y};
-            std::copy(vals, vals + 12, d);
-        }
+        std::vector<GpuVertex> data(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i)
+            data[i] = GpuVertex::Of(v[i], (*n)[i], i < c.size() ? c[i] : glm::vec4(1.0f),
+                                    i < t.size() ? t[i] : glm::vec2(0.0f));
         glBindVertexArray(slot->vao);
         glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(GpuVertex)), data.data(), GL_STATIC_DRAW);
         const auto& idx = mesh->triangles();
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data(),
                      GL_STATIC_DRAW);

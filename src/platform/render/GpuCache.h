@@ -2,6 +2,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <unordered_map>
 
@@ -9,6 +10,18 @@ namespace mt {
 
 class Mesh;
 class Texture;
+
+// A vertex as the GPU keeps it: 32 bytes instead of 48 as plain floats. The normal (made unit
+// length: the shaders normalise it anyway) in 10 bits a component, the colour in half floats
+// (finer than the 8 bits a pixel gets, and values past 1 survive).
+struct GpuVertex {
+    glm::vec3 position;
+    std::uint32_t normal;
+    std::uint16_t color[4];
+    glm::vec2 uv;
+    static GpuVertex Of(const glm::vec3& position, const glm::vec3& normal, const glm::vec4& color, const glm::vec2& uv);
+};
+static_assert(sizeof(GpuVertex) == 32);
 
 struct GpuMesh {
     std::weak_ptr<Mesh> owner;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <glm/gtc/packing.hpp>
 
 #include "kit/HeadlessWorld.h"
+#include "platform/render/GpuCache.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
@@ -136,6 +139,38 @@ TEST(MeshTest, ALetGoMeshGetsItsArraysBackWhenWanted) {
     ASSERT_TRUE(changed->LetGoOfArrays());
     EXPECT_TRUE(changed->vertices().empty());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Mesh: rebuilt with other arrays than it let go of; drawn empty"));
+}
+
+// What the GPU is given for a vertex: the normal's direction to within a tenth of a degree or so,
+// the colour to well within a pixel's step, values past 1 kept.
+struct GpuVertexCase {
+    glm::vec3 normal;
+    glm::vec4 color;
+};
+
+TEST(GpuVertexTest, KeepsTheNormalsDirectionAndTheColour) {
+    const GpuVertexCase cases[] = {
+        {{0, 1, 0}, {1, 1, 1, 1}},
+        {{-1, 0, 0}, {0, 0, 0, 0}},
+        {{0, 0, -1}, {0.25f, 0.5f, 0.75f, 0.3f}},
+        {{0.3f, -0.5f, 0.81f}, {0.01f, 0.99f, 0.003f, 1}},
+        {{30, -120, 0}, {2.5f, 1.2f, 0.5f, 1}},  // not unit length (the sky's): made unit
+        {{0, 0, 0}, {1, 0, 0, 1}},               // none: stays none
+    };
+    for (const GpuVertexCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.normal.x << ", " << c.normal.y << ", " << c.normal.z);
+        const GpuVertex v = GpuVertex::Of({1, 2, 3}, c.normal, c.color, {0.5f, -3});
+        EXPECT_EQ(v.position, glm::vec3(1, 2, 3));
+        EXPECT_EQ(v.uv, glm::vec2(0.5f, -3));
+        glm::vec3 n;
+        for (int k = 0; k < 3; ++k) {
+            const std::int32_t q = std::int32_t(v.normal << (22 - 10 * k)) >> 22;   // sign-extend 10 bits
+            n[k] = std::max(float(q) / 511.0f, -1.0f);
+        }
+        const glm::vec3 want = glm::length(c.normal) > 0 ? glm::normalize(c.normal) : glm::vec3(0);
+        EXPECT_LT(glm::length(n - want), 0.004f);
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(glm::unpackHalf1x16(v.color[k]), c.color[k], 0.001f * std::max(1.0f, c.color[k]));
+    }
 }
 
 TEST(MaterialTest, NamedPropertiesAndMainColour) {
