@@ -193,17 +193,24 @@ GLuint GpuCache::TextureId(const std::shared_ptr<Texture>& tex) {
                 }
             }
             // Rows go up bottom first, so v = 0 is the image's bottom row; a band at a time, so
-            // no flipped copy of a whole (map-sized) image is ever held.
+            // no flipped copy of a whole (map-sized) image is ever held. Where the GPU has the
+            // rest already, only the rows that changed go.
+            int lo = 0, hi = h, first = 0, end = 0;
+            if (slot->width == w && slot->height == h && tex->ChangedRows(first, end)) {
+                lo = h - end;
+                hi = h - first;
+            }
             const std::size_t row = std::size_t(w) * tex->bytesPerPixel();
             const int band = std::clamp(int((std::size_t(1) << 20) / row), 1, h);
-            std::vector<std::uint8_t> flipped(std::size_t(band) * row);
-            for (int y0 = 0; y0 < h; y0 += band) {
-                const int n = std::min(band, h - y0);
+            std::vector<std::uint8_t> flipped(std::size_t(std::min(band, std::max(hi - lo, 1))) * row);
+            for (int y0 = lo; y0 < hi; y0 += band) {
+                const int n = std::min(band, hi - y0);
                 for (int y = 0; y < n; ++y)
                     std::copy_n(px + std::size_t(h - 1 - y0 - y) * row, row, &flipped[std::size_t(y) * row]);
                 glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, w, n, format, GL_UNSIGNED_BYTE, flipped.data());
             }
         });
+        tex->ClearChanges();
         // The GPU has it now: a picture read from a file is read again if it is ever wanted.
         tex->DropPixels();
         slot->width = w;

@@ -1,5 +1,7 @@
 #include "Texture.h"
 
+#include <algorithm>
+
 #include <stb_image.h>
 
 #include <memory>
@@ -99,7 +101,32 @@ void Texture::Update(std::vector<std::uint8_t> rgba) {
     }
     pixels_ = std::move(rgba);
     file_.clear();
+    MarkChanged();
+}
+
+void Texture::MarkChanged(int first, int count) {
     ++revision_;
+    first = std::clamp(first, 0, height_);
+    const int end = std::clamp(first + count, first, height_);
+    if (changedEnd_ <= changedFirst_) {
+        changedFirst_ = first;
+        changedEnd_ = end;
+    } else {
+        changedFirst_ = std::min(changedFirst_, first);
+        changedEnd_ = std::max(changedEnd_, end);
+    }
+}
+
+bool Texture::ChangedRows(int& first, int& end) const {
+    if (allChanged_) return false;
+    first = changedFirst_;
+    end = changedEnd_;
+    return true;
+}
+
+void Texture::ClearChanges() {
+    allChanged_ = false;
+    changedFirst_ = changedEnd_ = 0;
 }
 
 }  // namespace mt

@@ -36,7 +36,19 @@ public:
     // For a picture built up in place (the glyph atlas), without a second copy: write through
     // EditPixels, then MarkChanged once so the renderer uploads it again.
     std::vector<std::uint8_t>& EditPixels();
-    void MarkChanged() { ++revision_; }
+    void MarkChanged() {
+        ++revision_;
+        allChanged_ = true;
+    }
+    // Only `count` rows from `first` (top-down) changed: when the rest is on the GPU already, the
+    // renderer sends just those (a glyph added to a 1024-square atlas page is a few rows).
+    // Bands marked before one upload add up.
+    void MarkChanged(int first, int count);
+    // The band changed since the GPU copy was last brought up to date, as [first, end) rows;
+    // false when the whole picture is to be sent.
+    bool ChangedRows(int& first, int& end) const;
+    // The renderer's: its copy is up to date.
+    void ClearChanges();
     // Frees the pixels of a texture that is still its file's picture, once the GPU has its copy;
     // false (and they stay) for one made in memory or changed since.
     bool DropPixels();
@@ -61,6 +73,8 @@ private:
     mutable std::vector<std::uint8_t> pixels_;
     std::string file_;   // the file the pixels are read from again; empty once changed
     std::uint64_t revision_ = 1;
+    bool allChanged_ = true;
+    int changedFirst_ = 0, changedEnd_ = 0;
     bool renderTarget_ = false;
 };
 

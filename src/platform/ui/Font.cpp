@@ -207,6 +207,7 @@ struct GlyphAtlas::Page {
     std::shared_ptr<Texture> texture;
     int cursorX = 0, shelfY = 0, shelfHeight = 0;
     bool dirty = false;
+    int dirtyFirst = 0, dirtyEnd = 0;   // rows written since the last flush; none: all of it
 };
 
 namespace {
@@ -231,8 +232,10 @@ const std::shared_ptr<Texture>& GlyphAtlas::PageTexture(int page) const {
 void GlyphAtlas::Flush() {
     for (auto& p : pages_)
         if (p->dirty) {
-            p->texture->MarkChanged();
+            if (p->dirtyEnd > p->dirtyFirst) p->texture->MarkChanged(p->dirtyFirst, p->dirtyEnd - p->dirtyFirst);
+            else p->texture->MarkChanged();
             p->dirty = false;
+            p->dirtyFirst = p->dirtyEnd = 0;
         }
 }
 
@@ -286,7 +289,8 @@ void GlyphAtlas::Reset() {
     p.cursorX = kSolidSize + 2;
     p.shelfY = 0;
     p.shelfHeight = kSolidSize + 1;
-    p.dirty = true;
+    p.dirty = true;   // all of it
+    p.dirtyFirst = p.dirtyEnd = 0;
     generation_ = NextGeneration();
     Log::Info("Font: glyph atlas full, starting over");
 }
@@ -318,6 +322,14 @@ bool GlyphAtlas::Add(int w, int h, const unsigned char* coverage, int pitch, Gly
         std::copy_n(coverage + std::ptrdiff_t(y) * pitch, w, &page[std::size_t(y0 + y) * kPageSize + x0]);
     p.cursorX += w + kPad;
     p.shelfHeight = std::max(p.shelfHeight, h + kPad);
+    // Only these rows, unless the whole page is already to be sent.
+    if (!p.dirty) {
+        p.dirtyFirst = y0;
+        p.dirtyEnd = y0 + h;
+    } else if (p.dirtyEnd > p.dirtyFirst) {
+        p.dirtyFirst = std::min(p.dirtyFirst, y0);
+        p.dirtyEnd = std::max(p.dirtyEnd, y0 + h);
+    }
     p.dirty = true;
     glyph.page = int(pages_.size()) - 1;
     const float s = 1.0f / float(kPageSize);

@@ -312,6 +312,34 @@ TEST_F(GLRenderTest, ACoverageTextureDrawsItsColourWithTheCoverageAsAlpha) {
     EXPECT_EQ(Px(img, {130, 75}), glm::ivec3(0, 255, 0));
 }
 
+// A band of changed rows (a glyph added to an atlas page) goes up alone, where those rows are;
+// a change marked for the whole picture sends all of it.
+TEST_F(GLRenderTest, AChangedBandOfRowsGoesUpAloneWhereItsRowsAre) {
+    Build([](Scene&) {});
+    auto tex = std::make_shared<Texture>(1, 6, std::vector<std::uint8_t>(6, 0), Texture::Format::Coverage8);
+    tex->linearFilter = false;
+    world->Step();
+    auto draw = [&] {
+        Overlay2D::Quad(tex, {100, 60}, {160, 150}, {0, 0, 1, 1}, {1, 0, 0, 1});
+        renderer->Render();
+        return renderer->ReadScreen();
+    };
+    auto rowAt = [](int row) { return glm::vec2(130, 150 - 15 * row - 7); };   // 15 pixels a row, row 0 at the top
+    draw();
+    std::vector<std::uint8_t>& px = tex->EditPixels();
+    px[1] = px[2] = 255;
+    px[4] = 255;   // written, but outside the band marked
+    tex->MarkChanged(1, 2);
+    Image img = draw();
+    const glm::ivec3 red(255, 0, 0), background(0, 0, 255);
+    for (int row : {1, 2}) EXPECT_EQ(Px(img, rowAt(row)), red) << row;
+    for (int row : {0, 3, 4, 5}) EXPECT_EQ(Px(img, rowAt(row)), background) << row;
+    tex->MarkChanged();
+    img = draw();
+    for (int row : {1, 2, 4}) EXPECT_EQ(Px(img, rowAt(row)), red) << row;
+    for (int row : {0, 3, 5}) EXPECT_EQ(Px(img, rowAt(row)), background) << row;
+}
+
 // A picture read from a file goes up a band of rows at a time (this one takes three bands) and
 // then lives only on the GPU; a texture changed in memory keeps its pixels.
 TEST_F(GLRenderTest, AFileTextureGoesUpInBandsAndThenLivesOnTheGpuOnly) {
