@@ -80,6 +80,8 @@ OggFile::OggFile(std::span<const std::uint8_t> bytes) : reader{bytes, 0} {
     open = ov_open_callbacks(&reader, &vf, nullptr, 0, cb) == 0;
 }
 
+OggFile::OggFile(const std::string& path) { open = ov_fopen(path.c_str(), &vf) == 0; }
+
 OggFile::~OggFile() {
     if (open) ov_clear(&vf);
 }
@@ -106,15 +108,27 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     return FromMemory(ClipName(path), bytes);
 }
 
+// Music stays in its file and is read from there as it plays: nothing of it is held in memory
+// but the decoder's few kB a playing voice.
 std::shared_ptr<AudioClip> AudioClip::LoadStreamed(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
-    if (!ReadFile(path, bytes)) return nullptr;
-    return StreamOgg(ClipName(path), std::move(bytes));
+    if (!std::ifstream(path, std::ios::binary)) {
+        Fail(BaseName(path), "no file at " + path);
+        return nullptr;
+    }
+    OggFile file(path);
+    auto clip = Streamed(ClipName(path), file, nullptr);
+    if (clip) clip->file_ = path;
+    return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::StreamOgg(std::string name, std::vector<std::uint8_t> bytes) {
     auto encoded = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
     OggFile file(*encoded);
+    return Streamed(std::move(name), file, std::move(encoded));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Streamed(std::string name, OggFile& file,
+                                               std::shared_ptr<const std::vector<std::uint8_t>> encoded) {
     if (!file.open) {
         Fail(name, "not an Ogg Vorbis stream");
         return nullptr;

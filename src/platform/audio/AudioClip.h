@@ -8,6 +8,7 @@
 namespace mt {
 
 struct AlBuffer;
+struct OggFile;
 
 // Decoded sound: 16-bit PCM, mono or stereo, interleaved. Shared by the sources that play it.
 // A streamed clip (music) keeps its Ogg Vorbis file instead and is decoded piece by piece while
@@ -27,8 +28,9 @@ public:
     static std::shared_ptr<AudioClip> FromMemory(std::string name, std::span<const std::uint8_t> bytes);
     static std::shared_ptr<AudioClip> FromOgg(std::string name, std::span<const std::uint8_t> bytes);
     static std::shared_ptr<AudioClip> FromWav(std::string name, std::span<const std::uint8_t> bytes);
-    // Streamed: the file is checked and kept encoded; only Ogg Vorbis streams.
+    // Streamed: the file is checked, then read again as the clip plays; only Ogg Vorbis streams.
     static std::shared_ptr<AudioClip> LoadStreamed(const std::string& path);
+    // Streamed from bytes kept encoded in memory.
     static std::shared_ptr<AudioClip> StreamOgg(std::string name, std::vector<std::uint8_t> bytes);
     // Generated sound: interleaved samples in -1..1 (clamped).
     static std::shared_ptr<AudioClip> Create(std::string name, std::span<const float> samples, int channels,
@@ -40,17 +42,22 @@ public:
     std::size_t samples() const { return frames_; }   // frames
     float length() const { return frequency_ > 0 ? float(samples()) / float(frequency_) : 0.0f; }
     const std::vector<std::int16_t>& pcm() const { return pcm_; }   // empty when streamed
-    bool streamed() const { return encoded_ != nullptr; }
+    bool streamed() const { return encoded_ != nullptr || !file_.empty(); }
+    // Where a streamed clip is read from: its bytes in memory, else its file.
     const std::shared_ptr<const std::vector<std::uint8_t>>& encoded() const { return encoded_; }
+    const std::string& file() const { return file_; }
 
 private:
     friend class AudioWorld;
+    static std::shared_ptr<AudioClip> Streamed(std::string name, OggFile& file,
+                                               std::shared_ptr<const std::vector<std::uint8_t>> encoded);
     std::string name_;
     int channels_;
     int frequency_;
     std::vector<std::int16_t> pcm_;
     std::size_t frames_;
     std::shared_ptr<const std::vector<std::uint8_t>> encoded_;
+    std::string file_;
     mutable std::shared_ptr<AlBuffer> buffer_;   // uploaded on first play, per audio device
 };
 

@@ -8,7 +8,10 @@ namespace mt {
 
 AudioStream::AudioStream(std::shared_ptr<const AudioClip> clip) : clip_(std::move(clip)) {
     if (clip_ && clip_->encoded()) file_ = std::make_unique<OggFile>(*clip_->encoded());
+    else if (clip_ && !clip_->file().empty()) file_ = std::make_unique<OggFile>(clip_->file());
     broken_ = !file_ || !file_->open || clip_->samples() == 0;
+    if (file_ && !file_->open)
+        Log::Warning("Audio clip \"" + clip_->name() + "\" cannot be read from " + clip_->file() + " any more; it stays silent");
 }
 
 AudioStream::~AudioStream() = default;

@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <utility>
 
 namespace mt {
 
-// An Ogg Vorbis file in memory, opened with libvorbisfile. The bytes must outlive it.
+// An Ogg Vorbis file opened with libvorbisfile: in memory (the bytes must outlive it) or read
+// from its path as it is decoded.
 struct OggFile {
     struct MemoryReader {
         std::span<const std::uint8_t> bytes;
@@ -15,6 +17,7 @@ struct OggFile {
     };
 
     explicit OggFile(std::span<const std::uint8_t> bytes);
+    explicit OggFile(const std::string& path);
     ~OggFile();
     OggFile(const OggFile&) = delete;
     OggFile& operator=(const OggFile&) = delete;

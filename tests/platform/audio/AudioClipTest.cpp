@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 #include "AudioTestUtil.h"
@@ -76,38 +77,56 @@ TEST(AudioClip, LoadsFromAFileByContent) {
 }
 
 // Read in pieces of every awkward size, a streamed clip gives exactly the samples the whole
-// decode gives, and a looping read goes on from the first sample again.
+// decode gives, and a looping read goes on from the first sample again: from bytes kept in memory
+// and from a file read as it plays.
 TEST(AudioClip, StreamedClipReadsInPiecesLikeTheWholeDecode) {
     auto ogg = test::Ogg(test::Sine(330.0f, 0.4f, 0.4f, 44100, 2), 2, 44100);
     auto whole = AudioClip::FromMemory("tone", ogg);
-    auto streamed = AudioClip::StreamOgg("tone", ogg);
-    ASSERT_TRUE(whole && streamed);
-    EXPECT_TRUE(streamed->streamed());
-    EXPECT_TRUE(streamed->pcm().empty());
-    EXPECT_EQ(streamed->channels(), 2);
-    EXPECT_EQ(streamed->frequency(), 44100);
-    EXPECT_EQ(streamed->samples(), whole->samples());
-    const std::vector<std::int16_t>& expected = whole->pcm();
-    for (std::size_t piece : {2u, 7u, 1000u, 8192u * 2u, 200000u}) {
-        AudioStream stream(streamed);
-        std::vector<std::int16_t> got, buf(piece);
-        for (std::size_t n; (n = stream.Read(buf, false)) > 0;) {
-            EXPECT_EQ(n % 2, 0u) << "whole frames only";
-            got.insert(got.end(), buf.begin(), buf.begin() + std::ptrdiff_t(n));
+    const std::string path = ::testing::TempDir() + "/streamed_tone.ogg";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(ogg.data()), std::streamsize(ogg.size()));
+    for (auto streamed : {AudioClip::StreamOgg("tone", ogg), AudioClip::LoadStreamed(path)}) {
+        ASSERT_TRUE(whole && streamed);
+        SCOPED_TRACE(streamed->file().empty() ? "in memory" : "from its file");
+        EXPECT_TRUE(streamed->streamed());
+        EXPECT_TRUE(streamed->pcm().empty());
+        EXPECT_EQ(streamed->channels(), 2);
+        EXPECT_EQ(streamed->frequency(), 44100);
+        EXPECT_EQ(streamed->samples(), whole->samples());
+        const std::vector<std::int16_t>& expected = whole->pcm();
+        for (std::size_t piece : {2u, 7u, 1000u, 8192u * 2u, 200000u}) {
+            AudioStream stream(streamed);
+            std::vector<std::int16_t> got, buf(piece);
+            for (std::size_t n; (n = stream.Read(buf, false)) > 0;) {
+                EXPECT_EQ(n % 2, 0u) << "whole frames only";
+                got.insert(got.end(), buf.begin(), buf.begin() + std::ptrdiff_t(n));
+            }
+            EXPECT_TRUE(stream.ended());
+            EXPECT_EQ(got, expected) << "pieces of " << piece;
+            // Told to loop after the end, it starts over.
+            ASSERT_EQ(stream.Read(buf, true), buf.size() - buf.size() % 2);
+            std::size_t n = std::min(buf.size() - buf.size() % 2, expected.size());
+            EXPECT_TRUE(std::equal(buf.begin(), buf.begin() + std::ptrdiff_t(n), expected.begin())) << piece;
         }
-        EXPECT_TRUE(stream.ended());
-        EXPECT_EQ(got, expected) << "pieces of " << piece;
-        // Told to loop after the end, it starts over.
-        ASSERT_EQ(stream.Read(buf, true), buf.size() - buf.size() % 2);
-        std::size_t n = std::min(buf.size() - buf.size() % 2, expected.size());
-        EXPECT_TRUE(std::equal(buf.begin(), buf.begin() + std::ptrdiff_t(n), expected.begin())) << piece;
+        AudioStream looping(streamed);
+        std::vector<std::int16_t> twice(expected.size() * 2 + 10);
+        ASSERT_EQ(looping.Read(twice, true), twice.size());
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), twice.begin() + std::ptrdiff_t(expected.size())))
+            << "the second time round is the same";
+        EXPECT_FALSE(looping.ended());
     }
-    AudioStream looping(streamed);
-    std::vector<std::int16_t> twice(expected.size() * 2 + 10);
-    ASSERT_EQ(looping.Read(twice, true), twice.size());
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), twice.begin() + std::ptrdiff_t(expected.size())))
-        << "the second time round is the same";
-    EXPECT_FALSE(looping.ended());
+
+    // The file gone after loading: the clip stays silent, with a warning.
+    kit::HeadlessWorld world;
+    auto gone = AudioClip::LoadStreamed(path);
+    ASSERT_TRUE(gone);
+    EXPECT_TRUE(gone->streamed());
+    std::remove(path.c_str());
+    AudioStream stream(gone);
+    std::vector<std::int16_t> buf(100);
+    EXPECT_EQ(stream.Read(buf, true), 0u);
+    EXPECT_TRUE(stream.ended());
+    EXPECT_TRUE(world.log().Contains(LogLevel::Warning, "Audio clip \"streamed_tone\" cannot be read from " + path +
+                                                            " any more; it stays silent"));
 }
 
 TEST(AudioClip, StreamedFilesAreCheckedWhenLoaded) {
