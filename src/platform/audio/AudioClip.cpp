@@ -105,7 +105,31 @@ AudioClip::~AudioClip() = default;
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     if (!ReadFile(path, bytes)) return nullptr;
-    return FromMemory(ClipName(path), bytes);
+    auto clip = FromMemory(ClipName(path), bytes);
+    if (clip) clip->source_ = path;
+    return clip;
+}
+
+const std::vector<std::int16_t>& AudioClip::pcm() const {
+    if (pcmDropped_) {
+        pcmDropped_ = false;
+        std::vector<std::uint8_t> bytes;
+        std::shared_ptr<AudioClip> again = ReadFile(source_, bytes) ? FromMemory(name_, bytes) : nullptr;
+        if (again && again->channels_ == channels_ && again->frames_ == frames_) {
+            pcm_ = std::move(again->pcm_);
+        } else {
+            Log::Error("Audio clip \"" + name_ + "\" is no longer in " + source_ + "; it plays silence");
+            pcm_.assign(frames_ * std::size_t(channels_), 0);
+        }
+    }
+    return pcm_;
+}
+
+bool AudioClip::DropPcm() const {
+    if (source_.empty() || pcmDropped_ || pcm_.empty()) return pcmDropped_;
+    std::vector<std::int16_t>().swap(pcm_);
+    pcmDropped_ = true;
+    return true;
 }
 
 // Music stays in its file and is read from there as it plays: nothing of it is held in memory

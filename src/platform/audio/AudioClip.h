@@ -41,7 +41,12 @@ public:
     int frequency() const { return frequency_; }
     std::size_t samples() const { return frames_; }   // frames
     float length() const { return frequency_ > 0 ? float(samples()) / float(frequency_) : 0.0f; }
-    const std::vector<std::int16_t>& pcm() const { return pcm_; }   // empty when streamed
+    // Empty when streamed. Decoded from the file again when an audio device's copy let it go.
+    const std::vector<std::int16_t>& pcm() const;
+    // Once an audio device holds its own copy, a clip read from a file lets go of its samples
+    // (they are decoded again if another device wants them); false, and they stay, otherwise.
+    bool DropPcm() const;
+    bool pcmInMemory() const { return !pcmDropped_; }
     bool streamed() const { return encoded_ != nullptr || !file_.empty(); }
     // Where a streamed clip is read from: its bytes in memory, else its file.
     const std::shared_ptr<const std::vector<std::uint8_t>>& encoded() const { return encoded_; }
@@ -54,7 +59,9 @@ private:
     std::string name_;
     int channels_;
     int frequency_;
-    std::vector<std::int16_t> pcm_;
+    mutable std::vector<std::int16_t> pcm_;
+    mutable bool pcmDropped_ = false;
+    std::string source_;   // the file pcm_ was decoded from; empty for one made in memory
     std::size_t frames_;
     std::shared_ptr<const std::vector<std::uint8_t>> encoded_;
     std::string file_;

@@ -236,6 +236,7 @@ unsigned AudioWorld::BufferFor(const AudioClip& clip) {
     std::erase_if(device_->buffers, [](const std::weak_ptr<AlBuffer>& w) { return w.expired(); });
     device_->buffers.push_back(b);
     clip.buffer_ = std::move(b);
+    clip.DropPcm();   // OpenAL has its own copy now
     return clip.buffer_->id;
 }
 

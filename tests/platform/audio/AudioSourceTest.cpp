@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "AudioTestUtil.h"
 #include "kit/HeadlessWorld.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioWorld.h"
 
@@ -199,6 +204,54 @@ TEST_P(AudioMixTest, LoopingMusicKeepsPlayingAtItsVolumeAcrossRefillsAndTheLoop)
 INSTANTIATE_TEST_SUITE_P(Loopback, AudioMixTest,
                          ::testing::Values(Playback{AudioBackend::Loopback, false}, Playback{AudioBackend::Loopback, true}),
                          PlaybackName);
+
+// A sound read from a file lets go of its samples once OpenAL holds its own copy, still plays,
+// decodes them again for a device opened later, and plays silence if its file has gone.
+TEST(AudioFileClip, LetsGoOfItsSamplesOnceTheDeviceHasThem) {
+    kit::HeadlessWorld world{0.02f};
+    AudioWorld& audio = world.engine().Module<AudioWorld>();
+    audio.Open(AudioBackend::Loopback);
+    ASSERT_EQ(audio.backend(), AudioBackend::Loopback);
+    auto mixer = AudioMixer::CreateDefault();
+    const std::string path = ::testing::TempDir() + "/effect_tone.wav";
+    const std::vector<std::uint8_t> wav = test::Wav(test::Sine(440.0f, 1.0f, 0.5f, 44100, 1), 1, 44100, 16);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
+    auto clip = AudioClip::Load(path);
+    ASSERT_TRUE(clip);
+    const std::vector<std::int16_t> samples = clip->pcm();
+    AudioSource* source = nullptr;
+    world.Open("t", [&](Scene&) {
+        source = &GameObject::Create("speaker").AddComponent<AudioSource>(clip);
+        source->playOnAwake = false;
+        source->outputGroup = mixer->FindGroup("Effects");
+    });
+    auto play = [&] {
+        audio.StartCapture();
+        source->Play();
+        world.StepSeconds(0.3f);
+        source->Stop();
+        return test::Analyse(audio.TakeCapture(), 0, audio.sampleRate(), 1024);
+    };
+    const auto first = play();
+    EXPECT_NEAR(first.hz, 440.0, 2.0);
+    EXPECT_GT(first.rms, 0.1);
+    EXPECT_FALSE(clip->pcmInMemory()) << "OpenAL has them";
+
+    audio.Open(AudioBackend::Loopback);   // another device, with buffers of its own
+    const auto again = play();
+    EXPECT_NEAR(again.rms, first.rms, 0.005);
+    EXPECT_NEAR(again.hz, 440.0, 2.0);
+    EXPECT_FALSE(clip->pcmInMemory()) << "decoded for the new device, then let go of again";
+    EXPECT_EQ(clip->pcm(), samples) << "and the same samples when read";
+
+    ASSERT_TRUE(clip->DropPcm());
+    std::remove(path.c_str());
+    audio.Open(AudioBackend::Loopback);
+    LogCapture log;
+    EXPECT_LT(play().rms, 1e-4);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Audio clip \"effect_tone\" is no longer in " + path + "; it plays silence"));
+    EXPECT_FALSE(AudioClip::Create("made", std::vector<float>(100, 0.5f), 1, 44100)->DropPcm()) << "no file: kept";
+}
 
 }  // namespace
 }  // namespace mt
