@@ -134,7 +134,11 @@ TEST_F(ForestBackdropRender, MeshesLetGoOfTheirArraysOnceDrawnAndBuildTheSameOne
     for (MeshRenderer* r : backdrop->gameObject().GetComponentsInChildren<MeshRenderer>())
         meshes.emplace_back(r->sharedMesh(), *r->sharedMesh());
     ASSERT_GE(meshes.size(), 5u);
-    const Image first = Frame();
+    // A frame prepares for a bounded time only: on a busy machine the meshes out of view may
+    // take a few frames to reach the GPU.
+    Image first = Frame();
+    for (int i = 0; i < 100 && renderer->Preparing(); ++i) first = Frame();
+    ASSERT_FALSE(renderer->Preparing());
     const int draws = renderer->stats().meshDraws;
     for (const auto& [mesh, built] : meshes) EXPECT_FALSE(mesh->arraysInMemory());
     EXPECT_EQ(Frame().pixels, first.pixels);
