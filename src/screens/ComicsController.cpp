@@ -12,6 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Text.h"
 
 namespace mt {
@@ -34,11 +35,16 @@ void ComicsController::Start() {
 }
 
 void ComicsController::Update() {
+    // The comic comes on every play of level 1: Enter, Space, the gamepad's A or a tap goes on to
+    // the level at once instead of waiting out its pages.
+    if (!loading && (Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Space) || Input::GetPointerDown()))
+        LoadLevel();
     if (!loading || !async) return;
     if (preloadText) preloadText->text = std::to_string(int(std::floor(async->progress() * 100.0f))) + " %";
 }
 
 void ComicsController::LoadLevel() {
+    if (loading) return;   // a press may already have started it before the pages ran out
     if (audio) audio->Stop();
     if (preloadPanel) preloadPanel->SetActive(true);
     loading = true;

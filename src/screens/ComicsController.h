@@ -18,7 +18,7 @@ class MusicHandler;
 class SceneLoad;
 
 // The comics intro's controller: silences the menu music, captions the loading panel and, when
-// the page schedule ends, loads the level behind it.
+// the page schedule ends or the player presses on, loads the level behind it.
 class ComicsController : public Behaviour {
     MT_COMPONENT(ComicsController)
 public:
@@ -37,7 +37,8 @@ public:
     void Start() override;
     void Update() override;
 
-    // Stops the soundtrack, shows the loading panel and loads the level scene in the background.
+    // Stops the soundtrack, shows the loading panel and loads the level scene in the background;
+    // once only.
     void LoadLevel();
     void HandleOnStateChange();
 };

@@ -12,6 +12,7 @@
 #include "core/Messages.h"
 #include "kit/PathDriver.h"
 #include "kit/PlayerInput.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/navigation/NavigationWorld.h"
@@ -236,6 +237,56 @@ struct MapGame : InputGame {
         return glm::vec2(Camera::main()->WorldToScreenPoint(GameObject::Find(path)->transform().position()));
     }
 };
+
+// The comic before level 1 is long and comes on every play of that level: a press goes on to the
+// level at once; without one the pages run on.
+enum class ComicPress { Enter, Space, PadA, Tap };
+
+std::string ComicPressName(ComicPress p) {
+    switch (p) {
+    case ComicPress::Enter: return "Enter";
+    case ComicPress::Space: return "Space";
+    case ComicPress::PadA: return "PadA";
+    case ComicPress::Tap: return "Tap";
+    }
+    return "?";
+}
+
+class ComicsInputTest : public ::testing::TestWithParam<ComicPress> {};
+
+TEST_P(ComicsInputTest, APressGoesOnToTheLevelAtOnce) {
+    const ComicPress press = GetParam();
+    MapGame game;
+    if (press == ComicPress::PadA) InputFeed::SetGamepadConnected(true);
+    GameManager::Instance()->currLevel = 1;
+    game.input.Key(Key::Enter);
+    ASSERT_TRUE(game.StepUntilScene("Comics"));
+    game.StepSeconds(3.0f);
+    EXPECT_EQ(game.Scene(), "Comics") << "the comic does not go on by itself this early";
+    EXPECT_FALSE(game.Shown("ComicsCanvas/PreloadPanel"));
+    game.input.Key(Key::Back);   // the back key is not a press on
+    EXPECT_FALSE(game.Shown("ComicsCanvas/PreloadPanel"));
+
+    switch (press) {
+    case ComicPress::Enter: game.input.Key(Key::Enter); break;
+    case ComicPress::Space: game.input.Key(Key::Space); break;
+    case ComicPress::PadA: game.input.Pad(PadButton::A); break;
+    case ComicPress::Tap: game.input.Tap({960.0f, 540.0f}); break;
+    }
+    if (game.Scene() == "Comics") {
+        EXPECT_TRUE(game.Shown("ComicsCanvas/PreloadPanel")) << "the level loads behind the loading panel";
+        auto* track = GameObject::FindWithTag("GameController")->GetComponent<AudioSource>();
+        ASSERT_NE(track, nullptr);
+        EXPECT_FALSE(track->isPlaying()) << "the comic's soundtrack stops with it";
+    }
+    // Far fewer frames than the rest of the comic would take.
+    ASSERT_TRUE(game.StepUntilScene("Level", 20 * 60));
+    EXPECT_EQ(GameManager::Instance()->currLevel, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, ComicsInputTest,
+                         ::testing::Values(ComicPress::Enter, ComicPress::Space, ComicPress::PadA, ComicPress::Tap),
+                         [](const auto& info) { return ComicPressName(info.param); });
 
 TEST(MapInputTest, APressOnPlayOverAMarkerPlaysTheCurrentLevel) {
     MapGame game;
