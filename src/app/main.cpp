@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "AppOptions.h"
 #include "QualityChoice.h"
@@ -229,6 +232,12 @@ bool WriteState(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // One malloc arena for all threads: the software GL driver alone starts a dozen, and each
+    // arena keeps its own high-water mark resident (about 5 MB of the peak in all). Measured: no
+    // more lock waits and no more CPU time a frame.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     std::string error;
     auto options = mt::ParseAppOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
