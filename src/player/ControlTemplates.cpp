@@ -86,6 +86,9 @@ LevelControls BuildLevelControls(GameObject& canvas, GameObject* cameraButton) {
     GameObject& marker = ui::CreateRectChild("PlayerSpot", canvas, kLowerLeft, kLowerLeft, {0, 0}, {100, 100});
     ui::Image& markerImage = AddImage(marker, UiSprite("touch_spot"), false);
     markerImage.color = {1.0f, 1.0f, 1.0f, 0.5f};
+    // Hidden from the start: the touch control's own start hides it too, but that comes only
+    // with play, and until then it would sit in the corner.
+    markerImage.SetEnabled(false);
     c.playerSpot = &marker;
 
     GameObject& spot = ui::CreateRectChild("DirSpot", canvas, kLowerLeft, kLowerLeft, {0, 0}, {100, 100});

@@ -25,6 +25,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Files.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiModule.h"
@@ -242,6 +243,31 @@ TEST(LevelPauseKeys, DoNothingOnTheCloseUpAndPauseOncePlayHasStarted) {
         c.pause(input);
         EXPECT_TRUE(GameObject::Find("PauseCanvas/PauseMenu"));
     }
+}
+
+// The touch method's marker over the character is drawn by nothing: it must not stand as a faint
+// ring in the screen's corner on the close-up, in play or behind the pause menu.
+TEST(LevelTouchMarker, NeverShowsInTheCornerBeforeTouchSteering) {
+    LevelPlay game(2);
+    ASSERT_TRUE(game.built);
+    kit::PlayerInput input(game);
+    GameObject* marker = GameObject::Find("LevelCanvas/PlayerSpot");
+    ASSERT_NE(marker, nullptr);
+    auto* image = marker->GetComponentInChildren<ui::Image>(true);
+    ASSERT_NE(image, nullptr);
+    auto shown = [&] { return marker->activeInHierarchy() && image->enabled(); };
+
+    game.Step(5);
+    EXPECT_FALSE(shown()) << "on the close-up";
+    input.Key(Key::Enter);
+    ASSERT_TRUE(game.StepUntil([&] { return game.fly->follow && !game.pc->paused; }, 60));
+    InputFeed::KeyDown(Key::Up);
+    game.Step(20);
+    EXPECT_FALSE(shown()) << "rolling with the keys";
+    InputFeed::KeyUp(Key::Up);
+    input.Key(Key::P);
+    ASSERT_TRUE(GameObject::Find("PauseCanvas/PauseMenu"));
+    EXPECT_FALSE(shown()) << "behind the pause menu";
 }
 
 // A player who looks at the close-up for a while finds the bears and wolves where the level put
