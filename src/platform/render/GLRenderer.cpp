@@ -88,7 +88,8 @@ struct GLRenderer::Impl {
 
     void Gather() {
         const bool now = WithShadows(), settled = settings.shadows, oneTap = OneTap();
-        const unsigned with = (now ? 1u : 0u) | (settled ? 2u : 0u) | (oneTap ? 4u : 0u);
+        const bool fogNow = RenderSettings::Current().fog;
+        const unsigned with = (now ? 1u : 0u) | (settled ? 2u : 0u) | (oneTap ? 4u : 0u) | (fogNow ? 8u : 0u);
         if (Renderer::existingRevision() == prep.revision && with == prep.with) return;
         prep = Preparation{Renderer::existingRevision(), with, {}, {}, {}};
         std::array<bool, kLitAllFeatures + 1> wanted{};
@@ -97,9 +98,10 @@ struct GLRenderer::Impl {
             for (const auto& m : r->sharedMaterials()) {
                 if (!m) continue;
                 // Shadows as drawn now and as drawn under a sun (a scene still loading has one
-                // that is not lit yet); fog on and off, since a view can lift it (the map view).
+                // that is not lit yet); fog as set and lifted, since a view can lift it (the map
+                // view). A scene sets its fog before it makes objects, and none turns it on later.
                 for (bool shadows : {now && r->receiveShadows, settled && r->receiveShadows})
-                    for (bool fog : {true, false}) {
+                    for (bool fog : {fogNow, false}) {
                         const unsigned f = Features(*m, shadows, oneTap, fog);
                         if (!wanted[f] && !lit.Tried(f)) prep.variants.push_back(f);
                         wanted[f] = true;
