@@ -180,36 +180,43 @@ GLuint GpuCache::TextureId(const std::shared_ptr<Texture>& tex) {
         const bool coverage = tex->format() == Texture::Format::Coverage8;
         const GLenum format = coverage ? GL_RED : GL_RGBA;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        // Decoded first (a file's picture may be decoded just for this), the GPU's storage made
-        // after: the decoder's working memory and the storage are never held at once.
-        tex->ReadPixels([&](const std::uint8_t* px) {
-            if (slot->width != w || slot->height != h) {
-                glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE, nullptr);
-                if (coverage) {   // sampled as (1, 1, 1, coverage), as an RGBA page of white would be
-                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-                }
+        auto storage = [&] {
+            if (slot->width == w && slot->height == h) return;
+            glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE, nullptr);
+            if (coverage) {   // sampled as (1, 1, 1, coverage), as an RGBA page of white would be
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
             }
-            // Rows go up bottom first, so v = 0 is the image's bottom row; a band at a time, so
-            // no flipped copy of a whole (map-sized) image is ever held. Where the GPU has the
-            // rest already, only the rows that changed go.
-            int lo = 0, hi = h, first = 0, end = 0;
-            if (slot->width == w && slot->height == h && tex->ChangedRows(first, end)) {
-                lo = h - end;
-                hi = h - first;
-            }
-            const std::size_t row = std::size_t(w) * tex->bytesPerPixel();
-            const int band = std::clamp(int((std::size_t(1) << 20) / row), 1, h);
-            std::vector<std::uint8_t> flipped(std::size_t(std::min(band, std::max(hi - lo, 1))) * row);
-            for (int y0 = lo; y0 < hi; y0 += band) {
-                const int n = std::min(band, hi - y0);
-                for (int y = 0; y < n; ++y)
-                    std::copy_n(px + std::size_t(h - 1 - y0 - y) * row, row, &flipped[std::size_t(y) * row]);
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, w, n, format, GL_UNSIGNED_BYTE, flipped.data());
-            }
-        });
+        };
+        // Rows go up bottom first, so v = 0 is the image's bottom row; a band at a time, so no
+        // flipped copy of a whole (map-sized) image is ever held.
+        const std::size_t row = std::size_t(w) * tex->bytesPerPixel();
+        const int band = std::clamp(int((std::size_t(1) << 20) / row), 1, h);
+        std::vector<std::uint8_t> flipped;
+        auto send = [&](int top, int n, const std::uint8_t* rows) {   // image rows [top, top + n)
+            flipped.resize(std::size_t(n) * row);
+            for (int y = 0; y < n; ++y)
+                std::copy_n(rows + std::size_t(n - 1 - y) * row, row, &flipped[std::size_t(y) * row]);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, h - top - n, w, n, format, GL_UNSIGNED_BYTE, flipped.data());
+        };
+        int first = 0, end = 0;
+        const bool partial = slot->width == w && slot->height == h && tex->ChangedRows(first, end);
+        // A PNG file's picture streams from the file into the storage: the map's 16 MB are never
+        // held twice. Otherwise it is decoded first and the storage made after, so the decoder's
+        // working memory and the storage are never held at once either.
+        if (partial || !tex->ReadRows(band, [&](int top, int n, const std::uint8_t* rows) {
+                if (top == 0) storage();
+                send(top, n, rows);
+            })) {
+            tex->ReadPixels([&](const std::uint8_t* px) {
+                storage();
+                // Where the GPU has the rest already, only the rows that changed go.
+                const int lo = partial ? first : 0, hi = partial ? end : h;
+                for (int top = lo; top < hi; top += band) send(top, std::min(band, hi - top), px + std::size_t(top) * row);
+            });
+        }
         tex->ClearChanges();
         // The GPU has it now: a picture read from a file is read again if it is ever wanted.
         tex->DropPixels();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "../engine/Log.h"
+#include "PngRows.h"
 
 namespace mt {
 
@@ -78,6 +79,26 @@ void Texture::ReadPixels(const std::function<void(const std::uint8_t*)>& use) co
         }
     }
     use(pixels().data());   // in memory, or the file's fault logged and white instead
+}
+
+bool Texture::ReadRows(int band, const std::function<void(int, int, const std::uint8_t*)>& use) const {
+    if (!pixels_.empty() || file_.empty() || format_ != Format::RGBA8) return false;
+    PngRows png(file_);
+    if (!png.ok() || png.width() != width_ || png.height() != height_) return false;
+    band = std::clamp(band, 1, height_);
+    const std::size_t row = std::size_t(width_) * 4;
+    std::vector<std::uint8_t> rows(std::size_t(band) * row);
+    bool readable = true;
+    for (int top = 0; top < height_; top += band) {
+        const int n = std::min(band, height_ - top);
+        if (readable && !png.Read(n, rows.data())) {
+            Log::Error("Texture: cannot read " + file_ + " (" + png.error() + ")");
+            readable = false;
+        }
+        if (!readable) std::fill(rows.begin(), rows.end(), std::uint8_t(255));
+        use(top, n, rows.data());
+    }
+    return true;
 }
 
 std::vector<std::uint8_t>& Texture::EditPixels() {

@@ -32,6 +32,11 @@ public:
     // Lends the pixels to `use` without keeping them: a file's picture that is not in memory is
     // decoded for the call only (the upload of a map-sized picture holds one copy, not two).
     void ReadPixels(const std::function<void(const std::uint8_t*)>& use) const;
+    // A PNG file's picture that is not in memory, read `band` rows at a time from the top and
+    // lent to `use(firstRow, rows, pixels)`: never whole in memory. False (nothing lent) when it
+    // cannot be read so (in memory already, another kind of file, interlaced, changed size);
+    // a file found damaged part way lends its remaining rows white, with an error line.
+    bool ReadRows(int band, const std::function<void(int, int, const std::uint8_t*)>& use) const;
     void Update(std::vector<std::uint8_t> rgba);   // same size
     // For a picture built up in place (the glyph atlas), without a second copy: write through
     // EditPixels, then MarkChanged once so the renderer uploads it again.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -115,6 +116,55 @@ TEST(ImageTest, OnlyAFilesUnchangedPictureCanLetGoOfItsPixels) {
     LogCapture log;
     EXPECT_EQ(moved->pixels(), std::vector<std::uint8_t>(original.size(), 255));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Texture: " + path + " is no longer 33x17"));
+}
+
+// Rows streamed from a PNG, a few at a time, are the rows of the whole decode, whatever the
+// file's kind of pixels; other cases are refused so that the caller decodes whole.
+TEST(ImageTest, APngsRowsStreamedInBandsAreItsWholeDecode) {
+    const std::string dir = ::testing::TempDir();
+    for (int channels : {3, 4}) {   // RGB (filled to opaque RGBA), RGBA
+        Image img(13, 9, channels);
+        for (std::size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = std::uint8_t(i * 37 + 11);
+        const std::string path = dir + "/rows_" + std::to_string(channels) + ".png";
+        ASSERT_TRUE(Png::Write(path, img));
+        auto tex = Texture::Load(path);
+        ASSERT_TRUE(tex);
+        std::vector<std::uint8_t> streamed;
+        int next = 0;
+        ASSERT_TRUE(tex->ReadRows(4, [&](int top, int n, const std::uint8_t* rows) {
+            EXPECT_EQ(top, next);
+            EXPECT_EQ(n, std::min(4, 9 - top));
+            next = top + n;
+            streamed.insert(streamed.end(), rows, rows + std::size_t(n) * 13 * 4);
+        })) << channels;
+        EXPECT_EQ(next, 9);
+        EXPECT_FALSE(tex->pixelsInMemory()) << "streaming keeps nothing";
+        EXPECT_EQ(streamed, tex->pixels()) << channels << " channels";
+        EXPECT_FALSE(tex->ReadRows(4, [](int, int, const std::uint8_t*) { ADD_FAILURE(); })) << "in memory now";
+    }
+
+    const std::string jpeg = dir + "/rows.jpg";
+    const std::vector<std::uint8_t> bytes = Jpeg::Encode(Quadrants(16, 8), 90);
+    std::ofstream(jpeg, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    auto photo = Texture::Load(jpeg);
+    ASSERT_TRUE(photo);
+    EXPECT_FALSE(photo->ReadRows(4, [](int, int, const std::uint8_t*) { ADD_FAILURE(); })) << "not a PNG";
+
+    // Cut short past its header: the rows it still has, then white, and an error line.
+    const std::vector<std::uint8_t> png = Png::Encode(Quadrants(64, 64));
+    const std::string cut = dir + "/rows_cut.png";
+    std::ofstream(cut, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size() / 2));
+    auto damaged = Texture::Load(cut);
+    ASSERT_TRUE(damaged);
+    LogCapture log;
+    int white = 0, rows = 0;
+    ASSERT_TRUE(damaged->ReadRows(8, [&](int, int n, const std::uint8_t* px) {
+        rows += n;
+        if (std::all_of(px, px + std::size_t(n) * 64 * 4, [](std::uint8_t v) { return v == 255; })) white += n;
+    }));
+    EXPECT_EQ(rows, 64);
+    EXPECT_GE(white, 8);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Texture: cannot read " + cut + " (Read Error)"));
 }
 
 TEST(ImageTest, HeadlessCaptureIsTheClearColourAtTheAskedSize) {
