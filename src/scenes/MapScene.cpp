@@ -109,7 +109,8 @@ void BuildMapPicture(Scene& scene, MapController& map) {
     for (float y : {-4.0f, 0.0f, 4.0f}) {
         GameObject& border = scene.CreateObject("CameraInvisible");
         border.SetTag(Tags::CameraInvisible);
-        border.transform().SetPosition({-0.05f, y, 0.0f});
+        // A hair inside the picture: where they just leave the view, none of the background shows.
+        border.transform().SetPosition({0.01f, y, 0.0f});
     }
     GameObject& end = scene.CreateObject("MapEnd");
     end.transform().SetPosition({kMapWidth + kMapHeight * 0.5f, 0.0f, 0.0f});

@@ -17,6 +17,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/navigation/NavigationWorld.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Files.h"
@@ -171,6 +172,38 @@ TEST(GameFlowTest, FromTheMenuThroughTheFirstLevelToTheGameOverScreen) {
     ASSERT_TRUE(game.StepUntilScene("GameOver", 600));
     EXPECT_EQ(game.CountLive<GameManager>(), 1);
 }
+
+}  // namespace
+}  // namespace mt::test
+
+namespace mt::test {
+namespace {
+
+// However wide the phone, the map opens with its picture filling the view: nothing of the
+// background shows at the left, and the first level is in sight.
+class MapOpening : public ::testing::TestWithParam<glm::ivec2> {};
+
+TEST_P(MapOpening, ThePictureFillsTheViewFromItsLeftEdge) {
+    GameFlow game;
+    const glm::ivec2 size = GetParam();
+    Screen::SetSize(size.x, size.y);
+    InputFeed::SetScreenSize(size);
+    SceneManager::LoadScene(Constants::SCENE_MAP);
+    ASSERT_TRUE(game.StepUntilScene("Map"));
+    game.Step(3);
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const float left = cam->transform().position().x - cam->orthographicSize * cam->aspect();
+    EXPECT_GE(left, 0.0f) << "the view's left edge at x = " << left << ", outside the picture (which starts at 0)";
+    EXPECT_LT(left, 0.1f) << "the map opens at x = " << left << ", not at its start";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MapOpening,
+                         ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(2400, 1080), glm::ivec2(1024, 768),
+                                           glm::ivec2(1920, 1080)),
+                         [](const ::testing::TestParamInfo<glm::ivec2>& p) {
+                             return std::to_string(p.param.x) + "x" + std::to_string(p.param.y);
+                         });
 
 }  // namespace
 }  // namespace mt::test
