@@ -29,11 +29,15 @@ std::shared_ptr<Texture> Texture::FromRGBA(int width, int height, const std::uin
 
 namespace {
 
+void CannotRead(const std::string& path, const char* why) {
+    Log::Error("Texture: cannot read " + path + " (" + (why ? why : "?") + ")");
+}
+
 std::vector<std::uint8_t> ReadImage(const std::string& path, int& w, int& h) {
     int n = 0;
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) {
-        Log::Error("Texture: cannot read " + path + " (" + (stbi_failure_reason() ? stbi_failure_reason() : "?") + ")");
+        CannotRead(path, stbi_failure_reason());
         return {};
     }
     std::vector<std::uint8_t> px(data, data + std::size_t(w) * h * 4);
@@ -48,7 +52,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     // art of panels that are never shown costs no memory.
     int w = 0, h = 0, channels = 0;
     if (!stbi_info(path.c_str(), &w, &h, &channels) || w <= 0 || h <= 0) {
-        Log::Error("Texture: cannot read " + path + " (" + (stbi_failure_reason() ? stbi_failure_reason() : "?") + ")");
+        CannotRead(path, stbi_failure_reason());
         return nullptr;
     }
     auto tex = std::shared_ptr<Texture>(new Texture(FileTag{}, w, h));
@@ -92,7 +96,7 @@ bool Texture::ReadRows(int band, const std::function<void(int, int, const std::u
     for (int top = 0; top < height_; top += band) {
         const int n = std::min(band, height_ - top);
         if (readable && !png.Read(n, rows.data())) {
-            Log::Error("Texture: cannot read " + file_ + " (" + png.error() + ")");
+            CannotRead(file_, png.error().c_str());
             readable = false;
         }
         if (!readable) std::fill(rows.begin(), rows.end(), std::uint8_t(255));
