@@ -1,7 +1,6 @@
 #include "GpuCache.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <glm/gtc/packing.hpp>
 #include <string>
@@ -20,12 +19,7 @@ GpuVertex GpuVertex::Of(const glm::vec3& position, const glm::vec3& normal, cons
     out.position = position;
     const float len = glm::length(normal);
     const glm::vec3 unit = len > 1e-20f ? normal / len : glm::vec3(0.0f);
-    std::uint32_t packed = 0;
-    for (int k = 0; k < 3; ++k) {
-        const auto q = std::int32_t(std::lround(glm::clamp(unit[k], -1.0f, 1.0f) * 511.0f));
-        packed |= (std::uint32_t(q) & 0x3FFu) << (10 * k);
-    }
-    out.normal = packed;
+    out.normal = glm::packSnorm3x10_1x2(glm::vec4(unit, 0.0f));
     const glm::u16vec4 half = glm::packHalf(color);
     for (int k = 0; k < 4; ++k) out.color[k] = half[k];
     out.uv = uv;
