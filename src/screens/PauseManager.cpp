@@ -193,9 +193,16 @@ void PauseManager::CheatLevel() {
 
 SequenceRef PauseManager::Pause(bool pause, float wait) { return StartSequence(PauseSequence(pause, wait)); }
 
-SequenceRef PauseManager::EnableMap() { return StartSequence(EnableMapSequence()); }
+SequenceRef PauseManager::EnableMap() { return mapOpen_ = StartSequence(EnableMapSequence()); }
 
-SequenceRef PauseManager::DisableMap() { return StartSequence(DisableMapSequence()); }
+// Closed while it still fades in, the view must not stop the game once it has gone; asked to
+// close twice, it goes out once.
+SequenceRef PauseManager::DisableMap() {
+    if (mapClose_.running()) return mapClose_;
+    for (SequenceRef* pending : {&mapOpen_, &mapPause_})
+        if (pending->running()) StopSequence(*pending);
+    return mapClose_ = StartSequence(DisableMapSequence());
+}
 
 Sequence PauseManager::PauseSequence(bool pause, float wait) {
     co_await WaitSeconds(wait);
@@ -215,7 +222,7 @@ Sequence PauseManager::EnableMapSequence() {
     if (mainCamera) mainCamera->gameObject().SetActive(false);
     if (mapCamera) mapCamera->gameObject().SetActive(true);
     co_await WaitSeconds(mapClipWait);
-    Pause(true, zeroWait);
+    mapPause_ = Pause(true, zeroWait);
 }
 
 Sequence PauseManager::DisableMapSequence() {

@@ -123,6 +123,7 @@ private:
     void StartLoading(bool reload);
 
     SequenceRef menuPause_;   // the menu's pending half-second pause
+    SequenceRef mapOpen_, mapPause_, mapClose_;   // the map view's way in, its pause, its way out
 };
 
 }  // namespace mt

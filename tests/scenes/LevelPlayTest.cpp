@@ -215,6 +215,43 @@ TEST(LevelMapView, TheMapKeyOrTheGamepadsXOpensTheViewAndBackClosesIt) {
     }
 }
 
+// A player who opens the map view and changes their mind while it still fades in (back, the
+// gamepad's B, or Enter on its focused close button) gets the game back, running, not a map view
+// frozen half way out.
+TEST(LevelMapView, ClosedWhileItFadesInItGivesPlayBack) {
+    struct Case {
+        const char* name;
+        std::function<void(kit::PlayerInput&)> close;
+    } cases[] = {
+        {"back", [](kit::PlayerInput& in) { in.Key(Key::Back); }},
+        {"gamepad B", [](kit::PlayerInput& in) { in.Pad(PadButton::B); }},
+        {"Enter on the close button", [](kit::PlayerInput& in) { in.Key(Key::Enter); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelPlay game(30);
+        ASSERT_TRUE(game.built);
+        kit::PlayerInput input(game);
+        input.Key(Key::Enter);
+        ASSERT_TRUE(game.StepUntil([&] { return game.fly->follow && !game.pc->paused; }, 60));
+        game.pc->GiveMap();
+        game.Step();
+        input.Key(Key::M);
+        GameObject* mapObject = GameObject::Find("MapCamera");
+        ASSERT_NE(mapObject, nullptr);
+        ASSERT_TRUE(mapObject->activeSelf());
+        ASSERT_GT(Time::timeScale(), 0.0f) << "still fading in";
+        c.close(input);
+        ASSERT_TRUE(game.StepUntil([&] { return game.mainCamera->activeSelf(); }, 200)) << "the view never closed";
+        game.Step(60);
+        EXPECT_FALSE(mapObject->activeSelf());
+        EXPECT_EQ(Time::timeScale(), 1.0f) << "the game runs again";
+        EXPECT_FALSE(game.pc->paused);
+        EXPECT_TRUE(game.pc->fixeUpdate) << "the character rolls again";
+        EXPECT_TRUE(GameObject::Find("LevelCanvas/PauseButton")->activeInHierarchy());
+    }
+}
+
 // Before play starts (the opening close-up) the pause keys find no pause button to press: the
 // pause menu would let Continue start play without the flight to the playing view.
 TEST(LevelPauseKeys, DoNothingOnTheCloseUpAndPauseOncePlayHasStarted) {
