@@ -94,7 +94,8 @@ void PlayerController::EnableControls(bool val) {
 }
 
 void PlayerController::CalibrateAccelerometer() {
-    glm::vec3 a0 = Input::acceleration();
+    // A key or the stick held at this moment tips a desktop's phone; it is not the new level.
+    glm::vec3 a0 = Input::accelerationAtRest();
     glm::quat toReading{1.0f, 0.0f, 0.0f, 0.0f};
     // A reading of nothing (no sensor yet) calibrates to lying flat.
     if (glm::dot(a0, a0) > 1e-12f) toReading = glm::rotation(glm::vec3(0.0f, 0.0f, -1.0f), glm::normalize(a0));

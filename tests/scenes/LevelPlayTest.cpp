@@ -12,6 +12,7 @@
 #include "cameras/SimpleTouchPad.h"
 #include "core/Constants.h"
 #include "core/CoreWorld.h"
+#include "core/GameManager.h"
 #include "kit/Geometry.h"
 #include "kit/PanelLook.h"
 #include "photo/PhotoCamera.h"
@@ -249,6 +250,56 @@ TEST(LevelMapView, ClosedWhileItFadesInItGivesPlayBack) {
         EXPECT_FALSE(game.pc->paused);
         EXPECT_TRUE(game.pc->fixeUpdate) << "the character rolls again";
         EXPECT_TRUE(GameObject::Find("LevelCanvas/PauseButton")->activeInHierarchy());
+    }
+}
+
+// Tilt steering on a desktop: the arrow keys or the stick tip the "phone". A key or the stick still
+// held where tilt levels itself (play starting, Continue in the pause menu) must not become the new
+// level: let go, the character would roll away backwards on its own.
+TEST(LevelTiltSteering, AKeyOrStickHeldWhilePlayStartsOrContinuesLeavesNoDriftOnceLetGo) {
+    struct Case {
+        const char* name;
+        bool pad, throughPause;
+    } cases[] = {
+        {"Up held at the start", false, false},
+        {"stick held at the start", true, false},
+        {"Up held through the pause", false, true},
+        {"stick held through the pause", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelPlay game(2);
+        ASSERT_TRUE(game.built);
+        kit::PlayerInput input(game);
+        GameManager::Instance()->inputType = Constants::INPUT_TYPE_GYRO;   // the stored choice
+        if (c.pad) InputFeed::SetGamepadConnected(true);
+        auto hold = [&](bool on) {
+            if (c.pad) InputFeed::GamepadStick({0.0f, on ? 1.0f : 0.0f});
+            else if (on) InputFeed::KeyDown(Key::Up);
+            else InputFeed::KeyUp(Key::Up);
+        };
+        auto confirm = [&] { c.pad ? input.Pad(PadButton::A) : input.Key(Key::Enter); };
+        if (!c.throughPause) hold(true);
+        game.Step(2);
+        confirm();
+        ASSERT_TRUE(game.StepUntil([&] { return game.fly->follow && !game.pc->paused; }, 60));
+        game.StepSeconds(1.0f);
+        if (c.throughPause) {
+            hold(true);
+            game.StepSeconds(1.0f);
+            c.pad ? input.Pad(PadButton::Start) : input.Key(Key::P);
+            ASSERT_TRUE(GameObject::Find("PauseCanvas/PauseMenu"));
+            game.Step(40);
+            confirm();   // Continue, where the menu starts
+            ASSERT_FALSE(GameObject::Find("PauseCanvas/PauseMenu"));
+            ASSERT_TRUE(game.StepUntil([&] { return !game.pc->paused && Time::timeScale() == 1.0f; }, 60));
+        }
+        game.StepSeconds(1.5f);
+        const float heldZ = game.player->transform().position().z;
+        EXPECT_GT(heldZ, 1.0f) << "held forward, the character rolls forward";
+        hold(false);
+        game.StepSeconds(4.0f);
+        EXPECT_GT(game.player->transform().position().z, heldZ - 0.5f) << "let go, it must not roll back on its own";
     }
 }
 

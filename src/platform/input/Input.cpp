@@ -362,6 +362,11 @@ glm::vec3 Input::acceleration() {
     return {x, y, -std::sqrt(std::max(0.0f, 1.0f - x * x - y * y))};
 }
 
+glm::vec3 Input::accelerationAtRest() {
+    InputModule* s = State();
+    return s && s->tilt ? *s->tilt : glm::vec3(0.0f, 0.0f, -1.0f);
+}
+
 bool Input::accelerometerAvailable() {
     InputModule* s = State();
     return s ? s->accelerometer : true;

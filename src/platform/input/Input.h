@@ -48,6 +48,9 @@ public:
     // Acceleration in g along the device axes (x right, y up, z out of the screen); (0, 0, -1)
     // is a phone lying flat. Desktop emulates tilt from the arrow keys or a gamepad stick.
     static glm::vec3 acceleration();
+    // The device's own reading, leaving out the keys' and the stick's tip: what a calibration
+    // takes as level. A desktop's emulated phone lies flat whatever key is held.
+    static glm::vec3 accelerationAtRest();
     static bool accelerometerAvailable();
     static bool gyroscopeAvailable();
     static float gyroscopeUpdateInterval();

@@ -111,9 +111,11 @@ TEST_F(InputTest, TiltIsEmulatedFromKeysUntilASensorReports) {
     EXPECT_GT(a.x, 0.3f);
     EXPECT_GT(a.y, 0.3f);
     EXPECT_NEAR(glm::length(a), 1.0f, 1e-5f);
+    EXPECT_EQ(Input::accelerationAtRest(), glm::vec3(0, 0, -1)) << "the keys' tip is no level to calibrate to";
     InputFeed::Tilt({0.1f, -0.2f, -0.97f});
     world.Step();
     EXPECT_EQ(Input::acceleration(), glm::vec3(0.1f, -0.2f, -0.97f));
+    EXPECT_EQ(Input::accelerationAtRest(), glm::vec3(0.1f, -0.2f, -0.97f)) << "a sensor's reading is";
 
     EXPECT_TRUE(Input::gyroscopeAvailable());
     InputFeed::SetSensors(true, false);
