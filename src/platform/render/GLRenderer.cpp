@@ -455,6 +455,7 @@ const char* GLRenderer::PassClockName(PassClock c) {
 }
 const QualitySettings& GLRenderer::qualitySettings() const { return impl_->settings; }
 int GLRenderer::shadowMapSize() const { return impl_->shadows->size(); }
+bool GLRenderer::holdsShadowMaps() const { return impl_->shadows->hasMaps(); }
 
 void GLRenderer::RenderCamera(Camera& camera) {
     Impl& m = *impl_;

@@ -45,6 +45,7 @@ public:
     GraphicsQuality quality() const;
     const QualitySettings& qualitySettings() const;
     int shadowMapSize() const;   // of the map in use
+    bool holdsShadowMaps() const;   // none until a sun casts shadows
     // False when a shader failed to build (logged); Render then only clears.
     bool ok() const;
     // See RenderBackend; a finished background load waits for it before its scene switches in.

@@ -15,16 +15,12 @@
 namespace mt {
 
 ShadowPass::ShadowPass(int size, GLuint depthProgram, GLint viewProjection)
-    : size_(size), program_(depthProgram), viewProjection_(viewProjection) {
-    still_ = MakeMap();
-    frame_ = MakeMap();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
+    : size_(size), program_(depthProgram), viewProjection_(viewProjection) {}
 
 ShadowPass::~ShadowPass() {
     for (Map* m : {&still_, &frame_}) {
-        glDeleteTextures(1, &m->texture);
-        glDeleteFramebuffers(1, &m->fbo);
+        if (m->texture) glDeleteTextures(1, &m->texture);
+        if (m->fbo) glDeleteFramebuffers(1, &m->fbo);
     }
 }
 
@@ -134,6 +130,12 @@ void ShadowPass::Update(const std::vector<Camera*>& cams, DrawList& list, GpuCac
     if (frame_count_ % 120 == 0)
         std::erase_if(casters_, [&](const auto& kv) { return kv.second.seen + 60 < frame_count_; });
 
+    // The maps are made when first drawn into: a scene without a shadowing sun (menus, the map)
+    // holds none.
+    if (!hasMaps()) {
+        still_ = MakeMap();
+        frame_ = MakeMap();
+    }
     if (!stillValid_ || cell != stillCell_ || stillSet != stillSet_) {
         DrawCasters(still_, still, list, cache, stats, true);
         stillValid_ = true;

@@ -34,6 +34,8 @@ public:
     int size() const { return size_; }
     // How often the still casters were drawn (the rest of the time they were reused).
     int staticRedraws() const { return staticRedraws_; }
+    // Whether the maps hold GPU storage yet (made by the first Update with a shadowing sun).
+    bool hasMaps() const { return still_.texture != 0; }
 
     // Frames a caster must keep still before it joins the reused map.
     static constexpr int kSettleFrames = 30;

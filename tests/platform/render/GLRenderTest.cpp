@@ -168,8 +168,10 @@ TEST_F(GLRenderTest, ShadowsDarkenTheGroundUnderAShape) {
     glm::vec2 under = glm::vec2(cam.WorldToScreenPoint({-1.2f, 0, 0}));
     glm::vec2 open = glm::vec2(cam.WorldToScreenPoint({2.5f, 0, 0}));
     Image lit = Frame();
+    EXPECT_FALSE(renderer->holdsShadowMaps()) << "no sun has cast shadows yet";
     sun.shadows = LightShadows::Soft;
     Image shaded = Frame();
+    EXPECT_TRUE(renderer->holdsShadowMaps());
     EXPECT_EQ(Px(lit, under), Px(lit, open));
     EXPECT_LT(Px(shaded, under).r, Px(lit, under).r - 60);
     EXPECT_EQ(Px(shaded, open), Px(lit, open));
@@ -231,6 +233,7 @@ TEST_P(GLRenderQualityTest, LevelSetsTheShadowMapAndWhetherShadowsAreDrawn) {
     EXPECT_EQ(renderer->shadowMapSize(), c.shadowMapSize);
     EXPECT_EQ(renderer->qualitySettings().shadows, c.shadows);
     Image shaded = Frame();
+    EXPECT_EQ(renderer->holdsShadowMaps(), c.shadows) << "no maps where no shadows are drawn";
     if (c.shadows) {
         EXPECT_GT(renderer->stats().shadowDraws, 0);
         EXPECT_LT(Px(shaded, under).r, Px(lit, under).r - 60);
