@@ -1,7 +1,8 @@
 // What a level draws is made ready while a loading screen is up: played from the menu through the
 // map into a level with the real GL renderer, through taps and the on-screen stick, no shader
 // variant is built in a frame the player sees without a loading screen (eating, a bur's prick, a
-// splash, the map view lifting the fog, the scene switches on the way).
+// splash, the map view lifting the fog, the scene switches on the way), and once play began no
+// texture goes to the GPU for the first time (the pause menu's and the map view's pictures).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,7 +45,8 @@ public:
 };
 
 // Books each frame in which lit variants were built, with the scene and whether a loading
-// screen (the menu's or the map's loading panel, the level's preload screen) was up.
+// screen (the menu's or the map's loading panel, the level's preload screen) was up, and each
+// frame in which textures got their first GPU copy.
 class VariantWatch : public EngineModule {
 public:
     static constexpr int kOrder = 2000;
@@ -56,12 +58,17 @@ public:
     };
     const GLRenderer* renderer = nullptr;
     std::vector<Build> builds;
+    std::vector<Build> textures;   // `variants` holds the textures made
 
     void EndFrame() override {
         if (!renderer) return;
         const int now = renderer->variantsBuilt();
         if (now != last_) builds.push_back({Time::frameCount(), now - last_, SceneManager::activeSceneName(), LoadingShown()});
         last_ = now;
+        const int made = renderer->texturesMade();
+        if (made != lastTextures_)
+            textures.push_back({Time::frameCount(), made - lastTextures_, SceneManager::activeSceneName(), LoadingShown()});
+        lastTextures_ = made;
     }
     static bool LoadingShown() {
         for (const char* name : {"PreloadPanel", "PreloadScreen"})
@@ -77,6 +84,7 @@ public:
 
 private:
     int last_ = 0;
+    int lastTextures_ = 0;
 };
 
 std::string Describe(const std::vector<VariantWatch::Build>& builds) {
@@ -143,7 +151,7 @@ private:
     bool pressing_ = false;
 };
 
-TEST_P(DrawReady, NoShaderIsBuiltWhileThePlayerSeesTheGameWithoutALoadingScreen) {
+TEST_P(DrawReady, NoShaderOrPictureIsMadeWhileThePlayerSeesTheGameWithoutALoadingScreen) {
     if (!Drawing()) return;
     const Trip trip = GetParam();
     SceneManager::LoadScene(Constants::SCENE_MAIN);
@@ -180,6 +188,15 @@ TEST_P(DrawReady, NoShaderIsBuiltWhileThePlayerSeesTheGameWithoutALoadingScreen)
     Joystick* stick = GameObject::Find("LevelCanvas/Joystick")->GetComponentInChildren<Joystick>();
     ASSERT_NE(stick, nullptr);
     const std::size_t buildsBeforePlay = watch->builds.size();
+    const std::size_t texturesBeforePlay = watch->textures.size();
+
+    // The pause menu, opened and left by its buttons.
+    input->TapOn("LevelCanvas/PauseButton");
+    ASSERT_TRUE(game().StepUntil([] { return Time::timeScale() == 0.0f; }, 200)) << "the pause menu never opened";
+    game().Step(5);
+    input->TapOn("PauseCanvas/PauseMenu/ContinueButton");
+    ASSERT_TRUE(game().StepUntil([] { return Time::timeScale() > 0.0f; }, 200)) << "the pause menu never closed";
+    game().Step(5);
 
     // The nearest food, eaten.
     std::vector<FoodPickup*> foods = GameObject::Find("Environment/Foods")->GetComponentsInChildren<FoodPickup>();
@@ -233,6 +250,10 @@ TEST_P(DrawReady, NoShaderIsBuiltWhileThePlayerSeesTheGameWithoutALoadingScreen)
         game().Step(5);
     }
 
+    EXPECT_EQ(watch->textures.size(), texturesBeforePlay)
+        << "textures first sent during play: "
+        << Describe(std::vector<VariantWatch::Build>(watch->textures.begin() + std::ptrdiff_t(texturesBeforePlay),
+                                                     watch->textures.end()));
     EXPECT_EQ(watch->builds.size(), buildsBeforePlay)
         << "built during play: "
         << Describe(std::vector<VariantWatch::Build>(watch->builds.begin() + std::ptrdiff_t(buildsBeforePlay),

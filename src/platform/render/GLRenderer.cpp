@@ -26,6 +26,7 @@
 #include "ShadowPass.h"
 #include "Shaders.h"
 #include "Texture.h"
+#include "TextureUser.h"
 
 namespace mt {
 
@@ -81,17 +82,24 @@ struct GLRenderer::Impl {
         std::vector<unsigned> variants;
         std::vector<std::weak_ptr<Texture>> textures;
         std::vector<std::weak_ptr<Mesh>> meshes;
-        bool empty() const { return variants.empty() && textures.empty() && meshes.empty(); }
+        // The UI's pictures (TextureUser) the GPU has no copy of: made after the rest.
+        std::vector<std::weak_ptr<Texture>> pictures;
+        bool empty() const { return variants.empty() && textures.empty() && meshes.empty() && pictures.empty(); }
     } prep;
     // Time a frame may spend on preparing (at least one item is always made).
     static constexpr double kPrepareBudgetMs = 12.0;
 
     void Gather() {
+        GatherPictures();
         const bool now = WithShadows(), settled = settings.shadows, oneTap = OneTap();
         const bool fogNow = RenderSettings::Current().fog;
         const unsigned with = (now ? 1u : 0u) | (settled ? 2u : 0u) | (oneTap ? 4u : 0u) | (fogNow ? 8u : 0u);
         if (Renderer::existingRevision() == prep.revision && with == prep.with) return;
-        prep = Preparation{Renderer::existingRevision(), with, {}, {}, {}};
+        prep.revision = Renderer::existingRevision();
+        prep.with = with;
+        prep.variants.clear();
+        prep.textures.clear();
+        prep.meshes.clear();
         std::array<bool, kLitAllFeatures + 1> wanted{};
         std::unordered_set<const void*> seen;
         for (const Renderer* r : Renderer::existing()) {
@@ -116,6 +124,18 @@ struct GLRenderer::Impl {
         }
     }
 
+    // Looked at every frame: a sprite can be set at any time. A picture that changes while it shows
+    // (a photo) is sent as it is drawn; only one the GPU has never had waits here.
+    void GatherPictures() {
+        prep.pictures.clear();
+        for (const TextureUser* u : TextureUser::existing()) {
+            const std::shared_ptr<Texture>* t = u->usedTexture();
+            if (!t || !*t || cache.Holds(*t)) continue;
+            if (std::none_of(prep.pictures.begin(), prep.pictures.end(), [&](const auto& w) { return w.lock() == *t; }))
+                prep.pictures.push_back(*t);
+        }
+    }
+
     // Makes what was gathered, in `budgetMs` at most once the first item is made.
     void Prepare(double budgetMs) {
         const auto start = std::chrono::steady_clock::now();
@@ -133,6 +153,10 @@ struct GLRenderer::Impl {
         while (!prep.meshes.empty() && more()) {
             if (auto mesh = prep.meshes.back().lock(); mesh && mesh->vertexCount() > 0) cache.Mesh(mesh);
             prep.meshes.pop_back();
+        }
+        while (!prep.pictures.empty() && more()) {
+            if (auto t = prep.pictures.back().lock()) cache.TextureId(t);
+            prep.pictures.pop_back();
         }
     }
 
@@ -408,6 +432,7 @@ bool GLRenderer::Preparing() {
 }
 
 int GLRenderer::variantsBuilt() const { return impl_->lit.built(); }
+int GLRenderer::texturesMade() const { return impl_->cache.texturesMade(); }
 
 void GLRenderer::Render() {
     Impl& m = *impl_;

@@ -53,6 +53,8 @@ public:
     bool HoldsSceneSwitch() override { return Preparing(); }
     // Lit shader variants built since the renderer was made (each once, on first need).
     int variantsBuilt() const;
+    // Textures given their first GPU copy since the renderer was made (scene and UI pictures).
+    int texturesMade() const;
 
     // Where the profile's render pass times come from this frame: the GPU's own timer queries
     // (when the profile asks for pass times and the context has them), the wall clock with the GPU

@@ -152,6 +152,12 @@ bool GpuCache::UpToDate(const std::shared_ptr<Texture>& tex) const {
     return it != textures_.end() && it->second->owner.lock() == tex && it->second->revision == tex->revision();
 }
 
+bool GpuCache::Holds(const std::shared_ptr<Texture>& tex) const {
+    if (tex->isRenderTarget()) return true;
+    auto it = textures_.find(tex.get());
+    return it != textures_.end() && it->second->owner.lock() == tex && it->second->revision != 0;
+}
+
 GpuTarget* GpuCache::FindTarget(const Texture* rt) {
     auto it = targets_.find(rt);
     return it == targets_.end() ? nullptr : it->second.get();
@@ -169,6 +175,7 @@ GLuint GpuCache::TextureId(const std::shared_ptr<Texture>& tex) {
     }
     if (slot->revision != tex->revision()) {
         Engine::Note("texture uploaded");
+        if (slot->revision == 0) ++texturesMade_;
         glBindTexture(GL_TEXTURE_2D, slot->id);
         int w = tex->width(), h = tex->height();
         const bool coverage = tex->format() == Texture::Format::Coverage8;

@@ -66,6 +66,10 @@ public:
     // True when the GPU holds the mesh or texture as it is now: drawing it uploads nothing.
     bool UpToDate(const std::shared_ptr<mt::Mesh>& mesh) const;
     bool UpToDate(const std::shared_ptr<Texture>& tex) const;
+    // True when the GPU holds some copy of the texture (perhaps not its latest rows).
+    bool Holds(const std::shared_ptr<Texture>& tex) const;
+    // Textures given a GPU copy of their own so far (a changed one sent again is not counted).
+    int texturesMade() const { return texturesMade_; }
     void Sweep();
     void Clear();
 
@@ -73,6 +77,7 @@ private:
     std::unordered_map<const mt::Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     std::unordered_map<const Texture*, std::unique_ptr<GpuTexture>> textures_;
     std::unordered_map<const Texture*, std::unique_ptr<GpuTarget>> targets_;
+    int texturesMade_ = 0;
 };
 
 }  // namespace mt

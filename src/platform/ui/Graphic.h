@@ -7,6 +7,7 @@
 #include "RectTransform.h"
 #include "platform/engine/Component.h"
 #include "platform/render/Overlay2D.h"
+#include "platform/render/TextureUser.h"
 
 namespace mt {
 class Texture;
@@ -81,7 +82,7 @@ struct Sprite {
 };
 
 // A coloured rectangle, or a sprite tinted by the colour.
-class Image : public Graphic {
+class Image : public Graphic, public TextureUser {
     MT_COMPONENT(Image)
 public:
     enum class Type { Simple, Sliced };
@@ -94,10 +95,11 @@ public:
     float pixelsPerUnitMultiplier = 1.0f;
 
     void Populate(UiMesh& mesh, const UiFrame& frame, glm::vec4 tint) const override;
+    const std::shared_ptr<Texture>* usedTexture() const override { return sprite ? &sprite->texture : nullptr; }
 };
 
 // A texture drawn as it is (a camera's render target, a photo).
-class RawImage : public Graphic {
+class RawImage : public Graphic, public TextureUser {
     MT_COMPONENT(RawImage)
 public:
     std::shared_ptr<Texture> texture;
@@ -105,6 +107,7 @@ public:
     glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};
 
     void Populate(UiMesh& mesh, const UiFrame& frame, glm::vec4 tint) const override;
+    const std::shared_ptr<Texture>* usedTexture() const override { return &texture; }
 };
 
 }  // namespace mt::ui
