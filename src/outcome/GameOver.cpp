@@ -58,8 +58,10 @@ void GameOver::Start() {
 
 void GameOver::Update() {
     // The back key leaves for the map, as the map button of either screen does; over a panel
-    // on top (the achievements) it closes that panel only.
+    // on top (the achievements) it closes that panel only. Left while the score still counts,
+    // the win is kept first: the count is where the next level opens.
     if (!loading && Input::GetKeyDown(Key::Back) && !ui::ModalPanelShown()) {
+        if (counting_.running() && !counted_) SkipCount();
         Exit();
         return;
     }

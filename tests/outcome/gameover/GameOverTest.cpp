@@ -280,6 +280,33 @@ TEST(GameOverTest, APressDuringTheCountEndsItAtOnceAndTheNextPressGoesOnToTheMap
     }
 }
 
+// The back key (or B) leaves for the map at any moment of the victory screen; left before the
+// count is done, the win still unlocks the next level, is stored and is reported, once.
+TEST(GameOverTest, LeftByTheBackKeyBeforeTheCountEndsTheWinIsStillKept) {
+    struct Case {
+        const char* name;
+        float after;   // seconds since the screen opened
+        std::function<void(kit::PlayerInput&)> press;
+    } cases[] = {
+        {"back before the count", 0.5f, [](kit::PlayerInput& in) { in.Key(Key::Back); }},
+        {"gamepad B in the count", 2.2f, [](kit::PlayerInput& in) { in.Pad(PadButton::B); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OverWorld world(12, 90, 60);
+        kit::PlayerInput input(world);
+        world.StepSeconds(c.after);
+        ASSERT_FALSE(world.over->nextButton->gameObject().activeSelf()) << "still counting";
+        c.press(input);
+        ASSERT_TRUE(world.StepUntil([&] { return world.engine().currentSceneName() == "Map"; }, 60));
+        EXPECT_EQ(world.gm->currLevel, 13);
+        EXPECT_EQ(world.gm->maxUnlockedLevel, 13) << "the next level is open";
+        EXPECT_EQ(world.store->GetInt("max_level", 0), 13) << "and stored";
+        EXPECT_TRUE(world.log().Contains("starsCount = 2"));
+        EXPECT_EQ(world.analytics->Count("levelFinished"), 1);
+    }
+}
+
 // The star stays the player's to tap while the count runs, and the count goes on behind it.
 TEST(GameOverTest, ATapOnTheAchievementsStarDuringTheCountOpensThemAndTheCountRunsOn) {
     OverWorld world(12, 90, 60);
