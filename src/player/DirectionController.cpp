@@ -7,6 +7,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LineRenderer.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiModule.h"
 
 namespace mt {
 
@@ -45,8 +46,10 @@ void DirectionController::Start() {
 }
 
 void DirectionController::Update() {
-    // A finger or the mouse wins over the keys.
-    glm::vec2 keys = Input::GetPointer() ? glm::vec2(0.0f) : Input::keyDirection();
+    // A finger on a button (pause, map) is the button's. Any other finger or the mouse wins
+    // over the keys.
+    const bool steering = Input::GetPointer() && !ui::PointerTakenByUi();
+    glm::vec2 keys = steering ? glm::vec2(0.0f) : Input::keyDirection();
     if (keys != glm::vec2(0.0f)) {
         DrawLine(keys);
         keysSteering_ = true;
@@ -62,7 +65,7 @@ void DirectionController::Update() {
     // A finger on or near the photo button neither steers nor stops steering.
     if (cb && cb->activeInHierarchy() && InCameraButtonZone(p)) return;
 
-    if (Input::GetPointer()) {
+    if (steering) {
         ShowSpot(false);
         DrawLine();
     } else if (ui::Image* s = spot.get(); s && s->enabled()) {

@@ -303,6 +303,43 @@ TEST(LevelTiltSteering, AKeyOrStickHeldWhilePlayStartsOrContinuesLeavesNoDriftOn
     }
 }
 
+// Touch steering rolls the character toward the finger; a finger on the pause button is the
+// button's: it must not send the character toward the corner, to roll on there after Continue.
+TEST(LevelTouchSteering, APressOnThePauseButtonDoesNotSteer) {
+    LevelPlay game(2);
+    ASSERT_TRUE(game.built);
+    kit::PlayerInput input(game);
+    ASSERT_EQ(GameManager::Instance()->inputType, Constants::INPUT_TYPE_TOUCH);
+    ASSERT_TRUE(game.StartPlay());
+    game.StepSeconds(1.0f);
+    const glm::vec3 before = game.player->transform().position();
+
+    const glm::vec2 at = input.AimAt("LevelCanvas/PauseButton");
+    InputFeed::PointerMove(0, at);
+    InputFeed::PointerDown(0, at);
+    game.Step(10);   // a finger that rests a moment
+    InputFeed::PointerUp(0, at);
+    game.Step();
+    ASSERT_TRUE(GameObject::Find("PauseCanvas/PauseMenu"));
+    game.Step(40);
+    input.Press("PauseCanvas/PauseMenu/ContinueButton");
+    ASSERT_FALSE(GameObject::Find("PauseCanvas/PauseMenu"));
+    game.StepSeconds(2.0f);
+    const glm::vec3 after = game.player->transform().position();
+    EXPECT_LT(glm::length(glm::vec2(after.x - before.x, after.z - before.z)), 0.05f);
+
+    // A finger on the ground still steers toward itself.
+    const glm::vec3 from = after;
+    const glm::vec3 onScreen = Camera::main()->WorldToScreenPoint(from);
+    const glm::vec2 ground{onScreen.x, onScreen.y - Screen::height() * 0.2f};
+    InputFeed::PointerMove(0, ground);
+    InputFeed::PointerDown(0, ground);
+    game.StepSeconds(1.0f);
+    InputFeed::PointerUp(0, ground);
+    game.Step();
+    EXPECT_LT(game.player->transform().position().z, from.z - 0.5f) << "a press below the character rolls it back";
+}
+
 // Before play starts (the opening close-up) the pause keys find no pause button to press: the
 // pause menu would let Continue start play without the flight to the playing view.
 TEST(LevelPauseKeys, DoNothingOnTheCloseUpAndPauseOncePlayHasStarted) {
