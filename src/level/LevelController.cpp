@@ -15,6 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Text.h"
@@ -85,7 +86,25 @@ void LevelController::Start() {
     }
     SetTexts();
     if (preloadScreen) preloadScreen->SetActive(true);
+    HoldPlayer(true);
     StartSequence(LoadBinaryLevelOnAndroid());
+}
+
+// Physics runs while the level is read, before its ground stands: a free character would fall
+// into where the ground then appears and climb out of it during the opening close-up (the view
+// settles for a dozen frames, and behind the first level's control panel the blur is drawn
+// again each of them). So it waits, held where the scene put it, until the level stands.
+void LevelController::HoldPlayer(bool hold) {
+    Rigidbody* body = player ? player->GetComponent<Rigidbody>() : nullptr;
+    if (!body) return;
+    if (hold && !body->isKinematic()) {
+        body->SetKinematic(true);
+        playerHeld_ = true;
+    } else if (!hold && playerHeld_) {
+        body->SetKinematic(false);
+        body->SetVelocity(glm::vec3(0.0f));
+        playerHeld_ = false;
+    }
 }
 
 void LevelController::SetTexts() {
@@ -166,6 +185,7 @@ void LevelController::LoadBinaryLevel() {
 
 void LevelController::BuildBinaryLevel(const GameLevelBinHolder& holder) {
     for (const BinaryLevelKind& kind : kBinaryLevelBuildOrder) CreateBinObjectsByName(holder.*kind.array, kind.type);
+    HoldPlayer(false);
     objectsBuilt_ = true;
     if (RenderBackend::current()) StartSequence(RevealWhenPrepared());
     else InitStart();

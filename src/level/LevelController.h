@@ -198,6 +198,7 @@ public:
     // Keeps the preload screen up while the renderer makes the level's shader variants and GPU
     // copies, a slice a frame, then InitStart: play begins with nothing left to make.
     Sequence RevealWhenPrepared();
+    void HoldPlayer(bool hold);
 
     // ---- XML level text
     void LoadLevelFromXML();
@@ -222,6 +223,7 @@ private:
     void BuildObject(ObjectType type, const Coord& coord, const std::vector<SimpleCoord>* wpoints);
     bool loadFailed_ = false;
     bool objectsBuilt_ = false;
+    bool playerHeld_ = false;   // made kinematic by HoldPlayer
 };
 
 // "No level file found!" and the XML reader's error.

@@ -68,8 +68,9 @@ using menu_ui::Panel;
 // right is world +x and screen up is world +z. Low enough to see the character's face.
 constexpr glm::vec3 kPlayingViewPosition{0.0f, 7.5f, -7.0f};
 constexpr glm::vec3 kPlayingViewRotation{48.0f, 0.0f, 0.0f};
-// The character's fixed start: the ball's centre on the ground slab's top.
-constexpr glm::vec3 kPlayerStart{0.0f, 0.5f, 0.0f};
+// The character's fixed start: the ball (radius 0.5) resting on the ground slab's top at 0.02, so
+// it does not sink into the ground and climb out of it during the opening close-up.
+constexpr glm::vec3 kPlayerStart{0.0f, 0.52f, 0.0f};
 constexpr glm::vec3 kExitParking{0.0f, -50.0f, 0.0f};
 // The opening close-up looks along -x from the character's right, pitched down (the fly-over's
 // fixed angles), set back from this point along the playing view's forward: so the point lies

@@ -397,6 +397,28 @@ TEST(LevelTouchMarker, NeverShowsInTheCornerBeforeTouchSteering) {
 
 // A player who looks at the close-up for a while finds the bears and wolves where the level put
 // them: the patrols begin with play, not before.
+// The level is read while physics runs: the character must not drop before its ground stands and
+// climb out of it in the opening close-up, where the view (and on level 1 the blur behind the
+// control panel) would follow it for a dozen frames.
+TEST(LevelCloseUp, TheCharacterRestsOnTheGroundAndTheViewHoldsStillFromTheFirstFrameShown) {
+    for (int level : {1, 25}) {
+        SCOPED_TRACE(level);
+        LevelPlay game(level);
+        ASSERT_TRUE(game.built);
+        ASSERT_TRUE(game.StepUntil([] { return !GameObject::Find("PreloadScreen"); }, 600));
+        const glm::vec3 at = game.player->transform().position();
+        const glm::vec3 view = game.mainCamera->transform().position();
+        EXPECT_NEAR(at.y, 0.52f, 2e-3f) << "the ball is not resting on the ground";
+        float moved = 0.0f;
+        for (int i = 0; i < 60; ++i) {
+            game.Step();
+            moved = std::max(moved, glm::length(game.mainCamera->transform().position() - view));
+        }
+        EXPECT_LT(moved, 1e-3f) << "the close-up kept settling";
+        EXPECT_TRUE(game.pc->paused) << "still on the close-up";
+    }
+}
+
 TEST(LevelEnemies, WaitAtTheirPostsThroughTheCloseUpAndPatrolOncePlayStarts) {
     struct Case {
         int level;
