@@ -228,7 +228,8 @@ void GameOver::ReloadLevel() {
 void GameOver::ReloadSuccessLevel() {
     if (loading) return;
     ClearLevelFlags();
-    if (GM) GM->DecrementLevel();
+    // Back to the level just won; the last level's win left the counter where it was.
+    if (GM && GM->currLevel > cLevel) GM->DecrementLevel();
     LoadInBackground(Constants::SCENE_LEVEL);
 }
 

@@ -198,8 +198,12 @@ TEST(GameOverTest, WithoutSignInNoAchievementIsReported) {
     EXPECT_EQ(world.analytics->Count("gp_achieve_fail"), 0);
 }
 
-TEST(GameOverTest, ReplayAfterAVictoryLoadsTheSameLevelBehindRisingPercentages) {
-    OverWorld world(12, 90, 60);
+// Replay plays the level just won again, the last one too (its win does not move the counter on).
+class GameOverReplay : public ::testing::TestWithParam<int> {};
+
+TEST_P(GameOverReplay, AfterAVictoryLoadsTheSameLevelBehindRisingPercentages) {
+    const int level = GetParam();
+    OverWorld world(level, 90, 60);
     world.gm->mapActive = world.gm->defenceActive = world.gm->waterActive = true;
     world.RunCount();
     kit::PlayerInput input(world);
@@ -207,7 +211,7 @@ TEST(GameOverTest, ReplayAfterAVictoryLoadsTheSameLevelBehindRisingPercentages) 
     input.Press(world.over->reloadButton->gameObject());
     input.Tap(at);                                // a second tap changes nothing
     world.over->reloadButton->onClick.Invoke();   // nor does a second press that got through
-    EXPECT_EQ(world.gm->currLevel, 12);
+    EXPECT_EQ(world.gm->currLevel, level);
     EXPECT_FALSE(world.gm->mapActive || world.gm->defenceActive || world.gm->waterActive);
     EXPECT_EQ(world.gm->gameResult, Constants::RESULT_UNKNOWN);
     EXPECT_TRUE(world.over->preloadPanel->activeSelf());
@@ -221,6 +225,8 @@ TEST(GameOverTest, ReplayAfterAVictoryLoadsTheSameLevelBehindRisingPercentages) 
     ASSERT_GE(shown.size(), 2u);
     for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_GT(shown[i], shown[i - 1]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, GameOverReplay, ::testing::Values(12, 50));
 
 TEST(GameOverTest, ADefeatShowsTheFailurePanelAndRecordsNothing) {
     OverWorld world(9, 90, 0, Constants::RESULT_FAIL, true);
