@@ -382,10 +382,11 @@ GLRenderer::GLRenderer() : impl_(std::make_unique<Impl>()) {
     m.overlayScreen = loc(m.overlay, "uScreenSize");
     m.overlayTexture = loc(m.overlay, "uTexture");
     m.overlayMode = loc(m.overlay, "uMode");
-    // The commonest variant is built now to learn whether the driver takes the program at all;
-    // the others as renderers that need them appear (each a few ms, once; all of them would hold
-    // ~10 MB of JIT code).
-    if (!m.lit.Get(kLitVertexColor | kLitLighting | kLitShadows | kLitFog)) m.litOk = false;
+    // The commonest variant is built now to learn whether the driver takes the program at all:
+    // a model's (glTF vertex colours are linear) under the sun's shadows, which every level and
+    // the map draw with; the others as renderers that need them appear (each a few ms, once; all
+    // of them would hold ~10 MB of JIT code).
+    if (!m.lit.Get(kLitVertexColor | kLitLinearVertexColor | kLitLighting | kLitShadows)) m.litOk = false;
     m.list = std::make_unique<DrawList>();
     m.shadows = std::make_unique<ShadowPass>(m.settings.shadowMapSize, m.depth, m.depthVP);
     m.post = std::make_unique<PostEffects>();

@@ -531,6 +531,32 @@ TEST_F(GLRenderTest, VariantsForEveryWayAnObjectCanBeDrawnAreMadeBeforeItShows) 
     }
 }
 
+// The variant the renderer makes at start, to learn whether the driver takes the lit program, is
+// one a level draws with, not one more program held for nothing: a model's lit, linear vertex
+// colours under the sun's shadows, and the same without them for the frames before the sun's map
+// is first drawn are all a level of such models builds.
+TEST_F(GLRenderTest, TheVariantMadeAtStartIsOneALevelDrawsWith) {
+    EXPECT_EQ(renderer->variantsBuilt(), 1);
+    Camera& cam = Build([&](Scene& s) {
+        auto model = Material::Create({0.8f, 0.8f, 0.8f, 1});
+        model->linearVertexColors = true;   // as the model importer sets
+        s.CreateObject("Ground").AddComponent<MeshRenderer>(Mesh::Plane(), model);
+        GameObject& box = s.CreateObject("Box");
+        box.transform().SetPosition({0, 1.0f, 0});
+        box.AddComponent<MeshRenderer>(Mesh::Box(), model);
+    });
+    Light* sun = Light::sun();
+    ASSERT_NE(sun, nullptr);
+    sun->transform().SetEulerAngles({45, -90, 0});
+    sun->shadows = LightShadows::Soft;
+    cam.transform().SetPosition({0, 6, -6});
+    cam.transform().SetEulerAngles({45, 0, 0});
+    for (int i = 0; i < 100 && renderer->Preparing(); ++i) Frame();
+    Image img = Frame();
+    EXPECT_LT(GroundAt(img, cam, -1.2f), GroundAt(img, cam, 2.5f) - 60) << "drawn with its shadow";
+    EXPECT_EQ(renderer->variantsBuilt(), 2);
+}
+
 // Fog and lighting are variants of their own; switching them must still change the picture.
 TEST_F(GLRenderTest, FogVariantFadesDistantLitSurfacesToTheFogColour) {
     Camera& cam = Build([&](Scene& s) {
