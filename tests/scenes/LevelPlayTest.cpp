@@ -305,7 +305,8 @@ TEST(LevelTiltSteering, AKeyOrStickHeldWhilePlayStartsOrContinuesLeavesNoDriftOn
 
 // Touch steering rolls the character toward the finger; a finger on the pause button is the
 // button's: it must not send the character toward the corner, to roll on there after Continue.
-TEST(LevelTouchSteering, APressOnThePauseButtonDoesNotSteer) {
+// The health bar takes no press, so a finger on it steers as on the ground.
+TEST(LevelTouchSteering, APressOnThePauseButtonDoesNotSteerOneOnTheHealthBarDoes) {
     LevelPlay game(2);
     ASSERT_TRUE(game.built);
     kit::PlayerInput input(game);
@@ -328,16 +329,15 @@ TEST(LevelTouchSteering, APressOnThePauseButtonDoesNotSteer) {
     const glm::vec3 after = game.player->transform().position();
     EXPECT_LT(glm::length(glm::vec2(after.x - before.x, after.z - before.z)), 0.05f);
 
-    // A finger on the ground still steers toward itself.
-    const glm::vec3 from = after;
-    const glm::vec3 onScreen = Camera::main()->WorldToScreenPoint(from);
-    const glm::vec2 ground{onScreen.x, onScreen.y - Screen::height() * 0.2f};
-    InputFeed::PointerMove(0, ground);
-    InputFeed::PointerDown(0, ground);
+    // The health bar takes no press: a finger on it steers toward it, ahead of the character.
+    const float z = after.z;
+    const glm::vec2 bar = kit::PlayerInput::CentreOf("LevelCanvas/UI_Panel/HealthIcon/HealthSlider");
+    InputFeed::PointerMove(0, bar);
+    InputFeed::PointerDown(0, bar);
     game.StepSeconds(1.0f);
-    InputFeed::PointerUp(0, ground);
+    InputFeed::PointerUp(0, bar);
     game.Step();
-    EXPECT_LT(game.player->transform().position().z, from.z - 0.5f) << "a press below the character rolls it back";
+    EXPECT_GT(game.player->transform().position().z, z + 0.5f);
 }
 
 // Before play starts (the opening close-up) the pause keys find no pause button to press: the

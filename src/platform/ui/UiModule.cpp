@@ -138,8 +138,10 @@ void UiModule::ProcessPointer(int id, glm::vec2 pos, bool down, bool held, bool 
         Collect(c);
         GameObject* target = ReceiverOf(RaycastIn(c, pos));
         st.target = target;
-        // A press beside a modal panel is the panel's too: nothing under it may take it.
-        pointerTaken_ = (target && target->GetComponent<Selectable>()) || c.modal;
+        // A press beside a modal panel is the panel's too: nothing under it may take it. A widget
+        // that takes no press (a gauge) leaves it to what lies beneath.
+        const Selectable* widget = target ? target->GetComponent<Selectable>() : nullptr;
+        pointerTaken_ = (widget && widget->interactable) || c.modal;
         focusVisible_ = false;
         keysInUse_ = false;
         pointers_[id] = st;

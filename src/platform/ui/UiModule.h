@@ -57,8 +57,8 @@ public:
     Graphic* Raycast(glm::vec2 screen) const;
     // The object a press at this point is delivered to, or nullptr.
     GameObject* PointerTarget(glm::vec2 screen) const;
-    // Whether the latest press went to a widget or was stopped by a modal panel: the world
-    // under the UI (map markers, a tap to start) must not take it too.
+    // Whether the latest press went to an interactable widget or was stopped by a modal panel:
+    // the world under the UI (map markers, a tap to start, touch steering) must not take it too.
     bool pointerTaken() const { return pointerTaken_; }
     // Whether a Modal panel is shown now.
     bool HasModal() const;
