@@ -199,7 +199,8 @@ struct GLRenderer::Impl {
         glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
         glUniform3fv(u.ambient, 1, glm::value_ptr(RenderSettings::Current().ambientLight));
         glUniform3fv(u.cameraPosition, 1, glm::value_ptr(eye));
-        glUniform2f(u.fog, RenderSettings::Current().fogStartDistance, RenderSettings::Current().fogEndDistance);
+        const RenderSettings& rs = RenderSettings::Current();
+        glUniform2f(u.fog, rs.fogEndDistance, 1.0f / std::max(rs.fogEndDistance - rs.fogStartDistance, 0.001f));
         glUniform3fv(u.fogColor, 1, glm::value_ptr(RenderSettings::Current().fogColor));
         glUniform1f(u.shadowStrength, shadows->strength());
         glUniform1f(u.shadowTexel, shadows->texel());

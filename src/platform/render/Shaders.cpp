@@ -19,6 +19,7 @@ layout(location = 8) in mat3 aNormalMatrix;
 
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
+uniform vec3 uCameraPosition;
 
 // The depth pre-pass computes the position the same way; both must land on the same depth.
 invariant gl_Position;
@@ -32,10 +33,10 @@ out vec4 vColor;
 out vec2 vUV;
 #endif
 #ifdef FOG
-out vec3 vWorld;
+out vec3 vEye;   // from the camera: linear across a triangle, so exact per pixel
 #endif
 #ifdef SHADOWS
-out vec4 vShadow;
+out vec3 vShadow;
 #endif
 
 void main() {
@@ -53,10 +54,11 @@ void main() {
     vUV = aUV;
 #endif
 #ifdef FOG
-    vWorld = world.xyz;
+    vEye = world.xyz - uCameraPosition;
 #endif
 #ifdef SHADOWS
-    vShadow = uShadowMatrix * world;
+    // The sun's projection is orthographic: w is 1, no divide per pixel.
+    vShadow = (uShadowMatrix * world).xyz;
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -76,10 +78,10 @@ in vec4 vColor;
 in vec2 vUV;
 #endif
 #ifdef FOG
-in vec3 vWorld;
+in vec3 vEye;
 #endif
 #ifdef SHADOWS
-in vec4 vShadow;
+in vec3 vShadow;
 #endif
 
 uniform vec4 uColor;
@@ -88,8 +90,7 @@ uniform sampler2D uTexture;
 uniform vec3 uLightDirection;   // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
-uniform vec2 uFog;              // start, end
+uniform vec2 uFog;              // end, 1 / (end - start)
 uniform vec3 uFogColor;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
@@ -98,11 +99,13 @@ uniform float uShadowTexel;
 out vec4 fragColor;
 
 #ifdef SHADOWS
+// No test for lying outside the map: its outermost texels are never drawn on, so a lookup
+// clamped to the edge finds nothing in the way (a test costs every pixel on a software rasteriser,
+// which runs both sides of a branch).
 float ShadowFactor(float ndotl) {
-    vec3 p = vShadow.xyz / vShadow.w;
+    vec3 p = vShadow;
     // Surfaces turned away from the light need more bias against self-shadowing stripes.
     p.z -= mix(0.0012, 0.0002, ndotl);
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
 #ifdef ONE_SHADOW_TAP
     return mix(1.0, texture(uShadowMap, p), uShadowStrength);
 #else
@@ -133,8 +136,7 @@ void main() {
 #endif
     rgb = base.rgb * (uAmbient + uLightColor * diffuse);
 #ifdef FOG
-    float d = distance(vWorld, uCameraPosition);
-    float f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    float f = clamp((uFog.x - length(vEye)) * uFog.y, 0.0, 1.0);
     rgb = mix(uFogColor, rgb, f);
 #endif
 #endif

@@ -70,6 +70,10 @@ void ShadowPass::DrawCasters(const Map& target, std::vector<DrawItem>& casters, 
     glDepthMask(GL_TRUE);
     if (clear) glClear(GL_DEPTH_BUFFER_BIT);
     if (casters.empty()) return;
+    // The outermost texels stay clear, so the lit shader's lookups outside the map (clamped to
+    // its edge) find nothing in the way without testing for it.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, size_ - 2, size_ - 2);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -85,6 +89,7 @@ void ShadowPass::DrawCasters(const Map& target, std::vector<DrawItem>& casters, 
     list.UploadInstances(casters, false);
     list.Draw(casters, cache, [](const DrawItem&) {}, stats.shadowDraws, stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void ShadowPass::Update(const std::vector<Camera*>& cams, DrawList& list, GpuCache& cache, GLRenderer::Stats& stats) {

@@ -405,6 +405,35 @@ TEST_F(GLRenderTest, ShadowOfAMovingCasterFollowsItWhileStillOnesAreReused) {
     EXPECT_LT(shadowAt(renderer->ReadScreen(), 2.2f), shadowAt(settled, 2.5f) - 60);
 }
 
+// The sun's map covers only the ground near the camera: beyond it the ground is lit, even where a
+// caster reaches over the map's edge (a lookup outside is clamped to the edge's texels).
+TEST_F(GLRenderTest, GroundBeyondTheShadowMapIsLitWhereACasterCoversTheMapsEdge) {
+    const ShadowScene scene = BuildShadowScene(10.0f);
+    Camera& cam = scene.camera;
+    scene.box.SetActive(false);
+    // A roof wider than the map, unseen by the camera, shades all the ground the map covers.
+    GameObject& roof = world->engine().currentScene()->CreateObject("Roof");
+    roof.SetLayer(5);
+    roof.transform().SetPosition({0, 1.5f, 0});
+    roof.AddComponent<MeshRenderer>(Mesh::Box(glm::vec3(200, 0.1f, 200)), Material::Create({1, 1, 1, 1}));
+    cam.cullingMask = ~(1u << 5);
+    RenderSettings::Current().shadowDistance = 8.0f;
+    Image lit = Frame();
+    scene.sun.shadows = LightShadows::Soft;
+    Image shaded = Frame();
+    ASSERT_GT(renderer->stats().shadowDraws, 0);
+    // The map is centred where the sun's ray through a point ahead of the camera meets the ground.
+    const glm::vec3 ahead = cam.transform().position() + cam.transform().forward() * 4.0f;
+    const glm::vec3 dir = scene.sun.direction();
+    const glm::vec3 centre = ahead - dir * (ahead.y / dir.y);
+    auto red = [&](const Image& img, glm::vec3 p) { return Px(img, glm::vec2(cam.WorldToScreenPoint(p))).r; };
+    EXPECT_LT(red(shaded, centre), red(lit, centre) - 60) << "under the roof, inside the map";
+    for (const glm::vec3 far : {glm::vec3(0, 0, 7), glm::vec3(-3, 0, 9), glm::vec3(3, 0, 10)}) {
+        SCOPED_TRACE(far.z);
+        EXPECT_EQ(red(shaded, far), red(lit, far)) << "beyond the map";
+    }
+}
+
 // Behind a pause menu the clock stands still: the blurred scene is drawn once, then reused.
 TEST_F(GLRenderTest, PausedBlurIsDrawnOnceAndReused) {
     Camera& cam = Build([&](Scene& s) {
@@ -574,6 +603,12 @@ TEST_F(GLRenderTest, FogVariantFadesDistantLitSurfacesToTheFogColour) {
     EXPECT_EQ(clear.g, 0);
     RenderSettings::Current().fog = true;
     EXPECT_EQ(Px(Frame(), {160, 90}), glm::ivec3(0, 255, 0));
+    // Halfway into the fog (the wall 30 away, fog from 0 to 60), half of each colour.
+    RenderSettings::Current().fogStartDistance = 0.0f;
+    RenderSettings::Current().fogEndDistance = 60.0f;
+    const glm::ivec3 half = Px(Frame(), {160, 90});
+    EXPECT_NEAR(half.g, 128, 2);
+    EXPECT_NEAR(half.r, clear.r / 2, 2);
 }
 
 // A program the driver refuses is logged with its name, its stage and the driver's reason, and
