@@ -25,6 +25,7 @@
 #include "platform/input/InputRecording.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/GLRenderer.h"
+#include "platform/render/ProgramBinaries.h"
 #include "platform/render/Image.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
@@ -272,6 +273,8 @@ int main(int argc, char** argv) {
     // The window outlives the engine: the renderer is an engine module using its GL context.
     std::unique_ptr<mt::Window> window;
     if (!options->headless) {
+        // Later starts load the linked shaders instead of compiling them.
+        mt::ProgramBinaries::SetDirectory(mt::Files::PersistentDataPath() + "/shader-cache");
         mt::WindowOptions w;
         w.vsync = options->vsync;
         window = mt::Window::Open(w, &error);

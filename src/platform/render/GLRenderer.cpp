@@ -20,6 +20,7 @@
 #include "Light.h"
 #include "Overlay2D.h"
 #include "PostEffects.h"
+#include "ProgramBinaries.h"
 #include "RenderTexture.h"
 #include "Renderer.h"
 #include "Screen.h"
@@ -414,12 +415,16 @@ GLRenderer::GLRenderer() : impl_(std::make_unique<Impl>()) {
 }
 
 GLRenderer::~GLRenderer() {
+    ProgramBinaries::SavePending();   // for the next start, long after this one's busiest frames
     if (RenderBackend::current() == this) RenderBackend::SetCurrent(nullptr);
     Impl& m = *impl_;
     m.cache.Clear();
     m.timer.reset();
     for (GLuint p : {m.depth, m.overlay})
-        if (p) glDeleteProgram(p);
+        if (p) {
+            ProgramBinaries::Forget(p);
+            glDeleteProgram(p);
+        }
     glDeleteVertexArrays(1, &m.overlayVao);
     glDeleteBuffers(1, &m.overlayVbo);
 }

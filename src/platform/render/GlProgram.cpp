@@ -2,6 +2,7 @@
 
 #include "../engine/Engine.h"
 #include "../engine/Log.h"
+#include "ProgramBinaries.h"
 
 namespace mt {
 
@@ -33,6 +34,7 @@ GLuint Compile(GLenum stage, const std::string& source, const std::string& name)
 }  // namespace
 
 GLuint LinkProgram(const ShaderSource& src) {
+    if (GLuint kept = ProgramBinaries::Load(src)) return kept;
     GLuint vs = Compile(GL_VERTEX_SHADER, src.vertex, src.name);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, src.fragment, src.name);
     if (!vs || !fs) {
@@ -46,12 +48,17 @@ GLuint LinkProgram(const ShaderSource& src) {
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    return Succeeded(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram, "program " + src.name) ? p : 0;
+    if (!Succeeded(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram, "program " + src.name)) return 0;
+    ProgramBinaries::Remember(src, p);
+    return p;
 }
 
 LitPrograms::~LitPrograms() {
     for (auto& p : programs_)
-        if (p.id) glDeleteProgram(p.id);
+        if (p.id) {
+            ProgramBinaries::Forget(p.id);
+            glDeleteProgram(p.id);
+        }
 }
 
 const LitProgram* LitPrograms::Get(unsigned features) {

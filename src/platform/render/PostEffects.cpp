@@ -7,6 +7,7 @@
 #include "BlurEffect.h"
 #include "Camera.h"
 #include "GlProgram.h"
+#include "ProgramBinaries.h"
 #include "Shaders.h"
 
 namespace mt {
@@ -25,7 +26,10 @@ PostEffects::PostEffects() {
 
 PostEffects::~PostEffects() {
     for (GLuint p : {blit_, blur_})
-        if (p) glDeleteProgram(p);
+        if (p) {
+            ProgramBinaries::Forget(p);
+            glDeleteProgram(p);
+        }
     glDeleteVertexArrays(1, &emptyVao_);
 }
 

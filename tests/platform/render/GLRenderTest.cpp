@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 
 #include "kit/DrawingTest.h"
@@ -15,6 +18,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/Light.h"
 #include "platform/render/Overlay2D.h"
+#include "platform/render/ProgramBinaries.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
@@ -613,6 +617,80 @@ TEST_F(GLRenderTest, FogVariantFadesDistantLitSurfacesToTheFogColour) {
 
 // A program the driver refuses is logged with its name, its stage and the driver's reason, and
 // gives no program; a sound one links without a word.
+// A program linked once is kept as the driver's binary and taken on the next start, drawing the
+// same; a file that cannot be trusted (cut short, another driver's, a binary the driver refuses)
+// is never taken: the program is compiled, draws right, and the file is replaced.
+TEST_F(GLRenderTest, ALinkedProgramIsKeptForTheNextStartUnlessItsFileCannotBeTrusted) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("mt-programs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                       "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::remove_all(dir);
+    ProgramBinaries::SetDirectory(dir.string());
+    const ShaderSource source{
+        "kept", "#version 300 es\nvoid main() { vec2 p[3] = vec2[3](vec2(-1, -1), vec2(3, -1), vec2(-1, 3));\n"
+                "gl_Position = vec4(p[gl_VertexID], 0.0, 1.0); }\n",
+        "#version 300 es\nprecision mediump float;\nout vec4 colour;\nvoid main() { colour = vec4(1.0, 0.5, 0.0, 1.0); }\n"};
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    auto draws = [&](GLuint program) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, 8, 8);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glClearColor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glUseProgram(program);
+        glBindVertexArray(vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        std::uint8_t px[4] = {};
+        glReadPixels(4, 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        glUseProgram(0);
+        return glm::ivec3(px[0], px[1], px[2]);
+    };
+    const std::string file = ProgramBinaries::PathFor(source);
+    auto link = [&] {
+        const int before = ProgramBinaries::loaded();
+        const GLuint p = LinkProgram(source);
+        EXPECT_NE(p, 0u);
+        const glm::ivec3 drawn = draws(p);
+        EXPECT_EQ(drawn.r, 255);
+        EXPECT_NEAR(drawn.g, 128, 1);
+        EXPECT_EQ(drawn.b, 0);
+        ProgramBinaries::SavePending();
+        glDeleteProgram(p);
+        return ProgramBinaries::loaded() - before;
+    };
+    EXPECT_EQ(link(), 0) << "nothing kept yet";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const auto kept = std::filesystem::file_size(file);
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<char>&)> spoil;
+        int loaded;
+    };
+    for (const Case& c : {Case{"intact", [](std::vector<char>&) {}, 1},
+                          Case{"cut short", [](std::vector<char>& b) { b.resize(b.size() / 2); }, 0},
+                          Case{"another driver's", [](std::vector<char>& b) { b[30] ^= 0x20; }, 0},
+                          Case{"refused by the driver",
+                               [](std::vector<char>& b) {
+                                   for (std::size_t i = b.size() - 64; i < b.size(); ++i) b[i] = char(0x5a);
+                               },
+                               0}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<char> bytes(kept);
+        std::ifstream(file, std::ios::binary).read(bytes.data(), std::streamsize(kept));
+        c.spoil(bytes);
+        std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+        EXPECT_EQ(link(), c.loaded);
+        EXPECT_EQ(std::filesystem::file_size(file), kept) << "kept again whole";
+        EXPECT_EQ(link(), 1) << "and taken the time after";
+    }
+    glDeleteVertexArrays(1, &vao);
+    ProgramBinaries::SetDirectory("");
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(GLRenderTest, RefusedShadersAreLoggedWithTheDriversReasonAndGiveNoProgram) {
     const std::string vert = "#version 300 es\nin vec3 aPosition;\nvoid main() { gl_Position = vec4(aPosition, 1.0); }\n";
     const std::string frag =
