@@ -4,9 +4,11 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -275,6 +277,71 @@ TEST(ModelAssets, NamedPartsOfTheOtherModels) {
         const std::set<std::string> clips = ClipNames(m);
         for (const auto& clip : c.clips) EXPECT_TRUE(clips.count(clip)) << clip;
     }
+}
+
+// The triangles of a node's mesh, as positions (float VEC3, indexed or not).
+std::vector<std::array<std::array<float, 3>, 3>> Triangles(const Model& m, int node) {
+    std::vector<std::array<std::array<float, 3>, 3>> out;
+    const int mesh = m.gltf.nodes[node].mesh;
+    if (mesh < 0) return out;
+    auto bytes = [&](int accessor) {
+        const auto& acc = m.gltf.accessors[accessor];
+        const auto& view = m.gltf.bufferViews[acc.bufferView];
+        return m.gltf.buffers[view.buffer].data.data() + view.byteOffset + acc.byteOffset;
+    };
+    for (const auto& prim : m.gltf.meshes[mesh].primitives) {
+        const int pos = prim.attributes.at("POSITION");
+        const auto& pa = m.gltf.accessors[pos];
+        const int stride = std::max(pa.ByteStride(m.gltf.bufferViews[pa.bufferView]), 12);
+        auto vertex = [&](std::size_t i) {
+            std::array<float, 3> v;
+            std::memcpy(v.data(), bytes(pos) + i * stride, sizeof v);
+            return v;
+        };
+        std::vector<std::size_t> index;
+        if (prim.indices >= 0) {
+            const auto& ia = m.gltf.accessors[prim.indices];
+            for (std::size_t i = 0; i < ia.count; ++i) {
+                if (ia.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) {
+                    std::uint16_t k;
+                    std::memcpy(&k, bytes(prim.indices) + 2 * i, 2);
+                    index.push_back(k);
+                } else {
+                    std::uint32_t k;
+                    std::memcpy(&k, bytes(prim.indices) + 4 * i, 4);
+                    index.push_back(k);
+                }
+            }
+        } else {
+            for (std::size_t i = 0; i < pa.count; ++i) index.push_back(i);
+        }
+        for (std::size_t t = 0; t + 2 < index.size(); t += 3)
+            out.push_back({vertex(index[t]), vertex(index[t + 1]), vertex(index[t + 2])});
+    }
+    return out;
+}
+
+// The levels are paved with ground blocks, so every layer of one that faces up is drawn over the
+// whole ground: straight down through the block, only the grass and the moss that shows around
+// it face up (the soil's faces inside the other boxes are left out).
+TEST(ModelAssets, TheGroundBlockHasTwoLayersFacingUpThroughItsMiddle) {
+    const Model m = LoadModel("cube");
+    const auto it = m.paths.find("cube");
+    ASSERT_NE(it, m.paths.end());
+    std::set<float> heights;   // of the up-facing triangles over the point (0.1, 0.2)
+    for (const auto& t : Triangles(m, it->second)) {
+        const float ax = t[1][0] - t[0][0], az = t[1][2] - t[0][2], bx = t[2][0] - t[0][0], bz = t[2][2] - t[0][2];
+        // The model's front faces wind clockwise seen from the front: seen from above, y of the
+        // normal (b - a) x (c - a) is positive for a face turned up.
+        const float ny = az * bx - ax * bz;
+        if (ny <= 0) continue;
+        auto side = [](float px, float pz, const std::array<float, 3>& u, const std::array<float, 3>& v) {
+            return (v[0] - u[0]) * (pz - u[2]) - (v[2] - u[2]) * (px - u[0]);
+        };
+        const float s0 = side(0.1f, 0.2f, t[0], t[1]), s1 = side(0.1f, 0.2f, t[1], t[2]), s2 = side(0.1f, 0.2f, t[2], t[0]);
+        if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) heights.insert(t[0][1]);
+    }
+    EXPECT_EQ(heights, (std::set<float>{0.5f, 0.52f}));
 }
 
 std::uintmax_t TotalSize(const fs::path& dir, const std::set<std::string>& extensions) {

@@ -52,11 +52,20 @@ def wall():
 
 def cube():
     def build(m):
-        # A ground block, 1 unit, centred: grass on top, soil on the sides.
-        m.box(P.SOIL, T(scale=(1, 1, 0.82)), shade=0.05)
-        m.box(P.SOIL_DARK, T((0, 0, -0.3), scale=(1.001, 1.001, 0.4)), shade=0.05)
+        # A ground block, 1 unit, centred: grass on top, soil on the sides. The faces that lie
+        # inside another box are taken out (after painting, so the others keep their shades): the
+        # levels are paved with these blocks, and each hidden layer was drawn over the whole ground.
+        def drop(faces, up=False, down=False):
+            for f in faces:
+                f.normal_update()
+            gone = [f for f in faces if (up and f.normal.z > 0.9) or (down and f.normal.z < -0.9)]
+            L.bmesh.ops.delete(m.bm, geom=gone, context="FACES_ONLY")
+        soil = m.box(P.SOIL, T(scale=(1, 1, 0.82)), shade=0.05)
+        dark = m.box(P.SOIL_DARK, T((0, 0, -0.3), scale=(1.001, 1.001, 0.4)), shade=0.05)
         m.box(P.MOSS, T((0, 0, 0.45), scale=(1.02, 1.02, 0.1)), shade=0.04)
         m.box(P.MOSS_LIGHT, T((0, 0, 0.51), scale=(0.96, 0.96, 0.02)), shade=0.03)
+        drop(soil, up=True, down=True)   # inside the moss and the dark soil
+        drop(dark, up=True)              # inside the soil
     L.part("cube", build, loc=(0, 0, 0))
 
 
