@@ -260,6 +260,10 @@ LevelUi BuildHud(Scene& scene) {
     u.loadFailedButton = &Button(failed.transform(), "BackToMap", {0, -130}, {170, 170}, "button_map.png");
     u.loadFailedButton->gameObject().AddComponent<ui::KeyShortcut>().key = Key::Back;
     failed.SetActive(false);
+
+    // The corner buttons and the top row keep to the screen's edges on any shape of screen.
+    menu_ui::PinToEdges(root);
+    menu_ui::PinToEdges(hud);
     u.loadFailed = &failed;
     u.exitShadow = &BuildExitShadow(canvas);
     return u;
@@ -321,6 +325,7 @@ PauseUi BuildPauseUi(Scene& scene) {
     mapUI.AddComponent<ui::Modal>();
     p.mapView = AttachMapViewAnimation(mapUI);
     p.mapClose = &Button(mapUI.transform(), "MapClose", {860, 440}, {130, 130}, "button_close.png");
+    menu_ui::PinToEdges(mapUI.transform());
     mapUI.SetActive(false);
     p.mapUI = &mapUI;
 

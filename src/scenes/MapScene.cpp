@@ -254,6 +254,7 @@ void BuildMap(SceneBuild& build) {
     GameObject& points = BuildMarkers(scene, map, ui);
     CameraController& cam = BuildMapView(scene, canvas, points);
     BuildMapButtons(map, cam, ui);
+    menu_ui::PinToEdges(ui);   // play and back keep to their corners on a screen of any shape
     BuildMapButterflies(scene);
 
     ClickOnAllButtons(AddButtonSound(scene), scene, true);

@@ -333,6 +333,7 @@ MenuController& BuildMainMenuUi(Scene& scene) {
     BuildOtherAppDialog(menu, root);
     BuildQuitDialog(menu, root);
     BuildPreloadDialog(menu, root);
+    PinToEdges(root);   // the buttons along the edges stay on a screen of any shape
 
     menu.normalFont = fonts.normalFont;
     menu.cnFont = fonts.cnFont;

@@ -1,5 +1,6 @@
 #include "screens/MenuWidgets.h"
 
+#include <cmath>
 #include <map>
 
 #include "core/Constants.h"
@@ -144,6 +145,20 @@ ui::Slider& Slider(Transform& parent, const std::string& name, glm::vec2 pos, fl
     s.fillRect = &fill;
     s.handleRect = &handle;
     return s;
+}
+
+void PinToEdges(Transform& container, glm::vec2 reference) {
+    for (Transform* child : container.children()) {
+        auto* r = child->gameObject().GetComponent<ui::RectTransform>();
+        if (!r || r->anchorMin != glm::vec2(0.5f) || r->anchorMax != glm::vec2(0.5f)) continue;
+        glm::vec2 anchor(0.5f);
+        for (int axis = 0; axis < 2; ++axis) {
+            const float at = r->anchoredPosition[axis];
+            if (std::abs(at) > reference[axis] * 0.25f) anchor[axis] = at > 0.0f ? 1.0f : 0.0f;
+        }
+        r->anchoredPosition -= (anchor - glm::vec2(0.5f)) * reference;
+        r->SetAnchors(anchor, anchor);
+    }
 }
 
 }  // namespace mt::menu_ui

@@ -43,4 +43,11 @@ ui::Toggle& Toggle(Transform& parent, const std::string& name, glm::vec2 pos, ui
                    ui::Text** caption = nullptr);
 ui::Slider& Slider(Transform& parent, const std::string& name, glm::vec2 pos, float width);
 
+// The layouts are drawn for a 16:9 screen, as offsets from the middle. On a screen of another
+// shape the canvas is wider or taller than that, and an element near an edge would stand off it
+// (a 20:9 phone cuts the top row, a 4:3 tablet the corners). This ties each element of
+// `container` (a full-screen parent) that lies in an outer quarter to that edge, at the distance
+// it has from it on a 16:9 screen; elements nearer the middle, and ones already tied, stay.
+void PinToEdges(Transform& container, glm::vec2 reference = {1920.0f, 1080.0f});
+
 }  // namespace mt::menu_ui

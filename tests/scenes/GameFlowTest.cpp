@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,11 @@
 #include "platform/render/Screen.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Files.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "scenes/SceneCommon.h"
 #include "player/FoodPickup.h"
 #include "player/Joystick.h"
 #include "player/PlayerController.h"
@@ -201,6 +206,107 @@ TEST_P(MapOpening, ThePictureFillsTheViewFromItsLeftEdge) {
 INSTANTIATE_TEST_SUITE_P(Screens, MapOpening,
                          ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(2400, 1080), glm::ivec2(1024, 768),
                                            glm::ivec2(1920, 1080)),
+                         [](const ::testing::TestParamInfo<glm::ivec2>& p) {
+                             return std::to_string(p.param.x) + "x" + std::to_string(p.param.y);
+                         });
+
+}  // namespace
+}  // namespace mt::test
+
+namespace mt::test {
+namespace {
+
+// Every button, toggle and caption the player sees stands wholly on the screen, whatever its
+// shape: the 16:9 layout must not push the corner buttons off a 20:9 phone or a 4:3 tablet.
+class ScreenFit : public ::testing::TestWithParam<glm::ivec2> {
+public:
+    // What is shown of every canvas: widgets and texts, with the screen rectangle they cover.
+    static std::vector<std::string> OffScreen() {
+        std::vector<std::string> out;
+        const ui::Rect screen{{0.0f, 0.0f}, {float(Screen::width()), float(Screen::height())}};
+        auto check = [&](const GameObject& o) {
+            if (!o.activeInHierarchy()) return;
+            const ui::Rect r = ui::FrameOf(o).screenRect();
+            const float slack = 1.0f;
+            if (r.min.x < screen.min.x - slack || r.min.y < screen.min.y - slack || r.max.x > screen.max.x + slack ||
+                r.max.y > screen.max.y + slack)
+                out.push_back(o.name() + " at " + std::to_string(int(r.min.x)) + ".." + std::to_string(int(r.max.x)) +
+                              " x " + std::to_string(int(r.min.y)) + ".." + std::to_string(int(r.max.y)));
+        };
+        for (Transform* root : SceneManager::activeScene()->roots()) {
+            if (!root->gameObject().GetComponent<ui::Canvas>()) continue;
+            for (ui::Selectable* s : root->gameObject().GetComponentsInChildren<ui::Selectable>()) check(s->gameObject());
+            for (ui::Text* t : root->gameObject().GetComponentsInChildren<ui::Text>())
+                if (!t->text.empty()) check(t->gameObject());
+        }
+        return out;
+    }
+};
+
+TEST_P(ScreenFit, EveryShownWidgetAndTextStandsOnTheScreen) {
+    GameFlow game;
+    const glm::ivec2 size = GetParam();
+    Screen::SetSize(size.x, size.y);
+    InputFeed::SetScreenSize(size);
+    game.store->SetInt("consent", Constants::CONSENT_AGREE);
+    struct Shot {
+        const char* name;
+        std::function<void()> reach;
+    } shots[] = {
+        {"main menu",
+         [&] {
+             SceneManager::LoadScene(Constants::SCENE_MAIN);
+             ASSERT_TRUE(game.StepUntilScene("MainMenu"));
+             game.Step(3);
+         }},
+        {"settings", [&] { game.Press("MenuCanvas/ConfigButton"); game.StepSeconds(1.0f); }},
+        {"map",
+         [&] {
+             SceneManager::LoadScene(Constants::SCENE_MAP);
+             ASSERT_TRUE(game.StepUntilScene("Map"));
+             game.Step(3);
+         }},
+        {"level in play",
+         [&] {
+             DirectStart::Current().level = 9;
+             SceneManager::LoadScene(Constants::SCENE_LEVEL);
+             ASSERT_TRUE(game.StepUntilScene("Level"));
+             auto* ready = GameObject::FindWithTag("GameController")->GetComponent<LevelReady>();
+             ASSERT_TRUE(game.StepUntil([&] { return ready->built(); }, 600));
+             game.input.Key(Key::Enter);
+             game.StepSeconds(2.0f);
+             GameObject::FindWithTag("Player")->GetComponent<PlayerController>()->GiveMap();   // its button too
+             game.Step(2);
+         }},
+        {"pause menu", [&] { game.Press("LevelCanvas/PauseButton"); game.Step(60); }},   // game time stands
+        {"map view",
+         [&] {
+             game.input.Key(Key::Back);   // out of the pause menu
+             game.Step(30);
+             game.input.Key(Key::M);
+             game.Step(60);
+             ASSERT_TRUE(GameObject::Find("PauseCanvas/MapUI/MapClose"));
+         }},
+        {"level lost",
+         [&] {
+             GameManager::Instance()->gameResult = Constants::RESULT_FAIL;
+             Time::SetTimeScale(1.0f);
+             SceneManager::LoadScene(Constants::SCENE_OVER);
+             ASSERT_TRUE(game.StepUntilScene("GameOver"));
+             game.StepSeconds(1.0f);
+         }},
+    };
+    for (const Shot& s : shots) {
+        SCOPED_TRACE(s.name);
+        s.reach();
+        if (::testing::Test::HasFatalFailure()) return;
+        EXPECT_EQ(OffScreen(), std::vector<std::string>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenFit,
+                         ::testing::Values(glm::ivec2(1920, 1080), glm::ivec2(2400, 1080), glm::ivec2(1024, 768),
+                                           glm::ivec2(2960, 1440)),
                          [](const ::testing::TestParamInfo<glm::ivec2>& p) {
                              return std::to_string(p.param.x) + "x" + std::to_string(p.param.y);
                          });
