@@ -1,6 +1,7 @@
 #pragma once
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -53,10 +54,11 @@ public:
     // Uploads every item's matrices in one go; Draw then points each draw at its slice.
     void UploadInstances(const std::vector<DrawItem>& items, bool normals);
     // Draws runs of items sharing mesh, material and variant as one instanced draw each;
-    // `onMaterial` sets a run's state when its material or variant changes.
+    // `onMaterial` sets a run's state when its material or variant changes. Only the first
+    // `count` items when given (their instance data stays where UploadInstances put it).
     template <class OnMaterial>
     void Draw(const std::vector<DrawItem>& items, GpuCache& cache, OnMaterial onMaterial, int& counter,
-              GLRenderer::Stats& stats);
+              GLRenderer::Stats& stats, std::size_t count = ~std::size_t(0));
 
 private:
     void DrawRun(const DrawItem& first, std::size_t offset, std::size_t count, GpuCache& cache,
@@ -67,14 +69,15 @@ private:
 
 template <class OnMaterial>
 void DrawList::Draw(const std::vector<DrawItem>& items, GpuCache& cache, OnMaterial onMaterial, int& counter,
-                    GLRenderer::Stats& stats) {
+                    GLRenderer::Stats& stats, std::size_t count) {
+    const std::size_t end = std::min(count, items.size());
     const Material* boundMat = nullptr;
     unsigned boundVariant = 0;
     const Mesh* boundMesh = nullptr;
     GLsizei indexCount = 0;
-    for (std::size_t i = 0; i < items.size();) {
+    for (std::size_t i = 0; i < end;) {
         std::size_t j = i + 1;
-        while (j < items.size() && items[j].mesh == items[i].mesh && items[j].material == items[i].material &&
+        while (j < end && items[j].mesh == items[i].mesh && items[j].material == items[i].material &&
                items[j].variant == items[i].variant)
             ++j;
         // One material can be drawn by two variants (one object takes shadows, another not).

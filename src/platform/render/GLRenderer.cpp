@@ -266,15 +266,19 @@ struct GLRenderer::Impl {
         glDisable(GL_BLEND);
 
         // Depth first, so each covered pixel is shaded once however the opaque objects overlap.
+        // What is drawn after the level (the forest backdrop, queue above 0) stays out of it: it
+        // only fills what the level left open, so it writes its depth as it goes instead, and its
+        // many triangles are not sent twice.
         list->UploadInstances(opaque, true);
-        if (!opaque.empty()) {
+        const std::size_t level = std::size_t(
+            std::partition_point(opaque.begin(), opaque.end(), [](const DrawItem& it) { return it.material->renderQueue <= 0; }) -
+            opaque.begin());
+        if (level > 0) {
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             glUseProgram(depth);
             glUniformMatrix4fv(depthVP, 1, GL_FALSE, glm::value_ptr(viewProj));
-            int prepassDraws = 0;
-            list->Draw(opaque, cache, [](const DrawItem& it) { SetCulling(*it.material); }, prepassDraws, *stats);
+            list->Draw(opaque, cache, [](const DrawItem& it) { SetCulling(*it.material); }, stats->prepassDraws, *stats, level);
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            glDepthMask(GL_FALSE);
         }
         const LitProgram* bound = nullptr;
         auto onMaterial = [&](const DrawItem& it) {
@@ -287,7 +291,11 @@ struct GLRenderer::Impl {
             }
             SetMaterial(*p, *it.material);
         };
-        list->Draw(opaque, cache, onMaterial, stats->meshDraws, *stats);
+        auto onOpaque = [&](const DrawItem& it) {
+            glDepthMask(it.material->renderQueue > 0 ? GL_TRUE : GL_FALSE);
+            onMaterial(it);
+        };
+        list->Draw(opaque, cache, onOpaque, stats->meshDraws, *stats);
         if (!blended.empty()) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -32,6 +32,7 @@ public:
     struct Stats {
         int drawCalls = 0;   // mesh, shadow, effect and overlay draws of the last frame
         int meshDraws = 0;   // instanced: one per run of objects sharing mesh and material
+        int prepassDraws = 0;   // of the depth pass before the main view's colours
         int instances = 0;   // objects drawn (cameras and shadow map together)
         int shadowDraws = 0;
         int stillShadowRedraws = 0;   // 1 when the map of the still casters was drawn again

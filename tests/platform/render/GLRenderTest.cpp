@@ -409,6 +409,24 @@ TEST_F(GLRenderTest, ShadowOfAMovingCasterFollowsItWhileStillOnesAreReused) {
     EXPECT_LT(shadowAt(renderer->ReadScreen(), 2.2f), shadowAt(settled, 2.5f) - 60);
 }
 
+// What draws after the level (the forest backdrop, queue above 0) stays out of the depth pass:
+// it still hides behind the level, and the nearer of two backdrop walls shows whichever draws last.
+TEST_F(GLRenderTest, BackdropStaysOutOfTheDepthPassAndStillSortsByDepth) {
+    for (const bool greenNear : {true, false}) {
+        SCOPED_TRACE(greenNear);
+        Camera& cam = Build([&](Scene& s) {
+            Shape(s, Mesh::Box(glm::vec3(0.5f)), {1, 0, 0, 1}, {0, 0, 5});
+            for (const auto& [colour, z] : {std::pair{glm::vec4(0, 1, 0, 1), greenNear ? 8.0f : 12.0f},
+                                            std::pair{glm::vec4(1, 1, 1, 1), greenNear ? 12.0f : 8.0f}})
+                Shape(s, Mesh::Box(glm::vec3(30, 30, 0.1f)), colour, {0, 0, z}).material().renderQueue = 10;
+        });
+        const Image img = Frame();
+        EXPECT_EQ(renderer->stats().prepassDraws, 1) << "the level's box alone";
+        EXPECT_EQ(Px(img, glm::vec2(cam.WorldToScreenPoint({0, 0, 5}))), glm::ivec3(255, 0, 0));
+        EXPECT_EQ(Px(img, {40, 40}), greenNear ? glm::ivec3(0, 255, 0) : glm::ivec3(255, 255, 255));
+    }
+}
+
 // The sun's map covers only the ground near the camera: beyond it the ground is lit, even where a
 // caster reaches over the map's edge (a lookup outside is clamped to the edge's texels).
 TEST_F(GLRenderTest, GroundBeyondTheShadowMapIsLitWhereACasterCoversTheMapsEdge) {
