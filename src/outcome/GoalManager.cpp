@@ -87,7 +87,9 @@ Sequence GoalManager::SetShadow(float delayTime) {
 Sequence GoalManager::ShowVictory(float delayTime) {
     co_await WaitSeconds(delayTime);
     if (pauseManager) pauseManager->EnableAllUI(false);
-    SceneManager::LoadScene(Constants::SCENE_OVER);
+    // Built and made ready while the victory view stays on screen, so the victory screen's first
+    // frame does not decode and send its pictures.
+    SceneManager::LoadSceneAsync(Constants::SCENE_OVER);
 }
 
 void GoalManager::RemapReferences(const CloneMap& map) {

@@ -2,7 +2,8 @@
 // map into a level with the real GL renderer, through taps and the on-screen stick, no shader
 // variant is built in a frame the player sees without a loading screen (eating, a bur's prick, a
 // splash, the map view lifting the fog, the scene switches on the way), and once play began no
-// texture goes to the GPU for the first time (the pause menu's and the map view's pictures).
+// texture is first sent to the GPU in the frame that draws it (the pause menu's, the map view's and
+// the victory screen's pictures).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,7 +47,8 @@ public:
 
 // Books each frame in which lit variants were built, with the scene and whether a loading
 // screen (the menu's or the map's loading panel, the level's preload screen) was up, and each
-// frame in which textures got their first GPU copy.
+// frame in which textures got their first GPU copy: as they were drawn (nothing prepared them),
+// or at all in a scene's first frame (a switch that left the new scene's pictures to it).
 class VariantWatch : public EngineModule {
 public:
     static constexpr int kOrder = 2000;
@@ -63,12 +65,15 @@ public:
     void EndFrame() override {
         if (!renderer) return;
         const int now = renderer->variantsBuilt();
-        if (now != last_) builds.push_back({Time::frameCount(), now - last_, SceneManager::activeSceneName(), LoadingShown()});
+        const std::string scene = SceneManager::activeSceneName();
+        if (now != last_) builds.push_back({Time::frameCount(), now - last_, scene, LoadingShown()});
         last_ = now;
-        const int made = renderer->texturesMade();
-        if (made != lastTextures_)
-            textures.push_back({Time::frameCount(), made - lastTextures_, SceneManager::activeSceneName(), LoadingShown()});
-        lastTextures_ = made;
+        const int inDraw = renderer->texturesMadeInDraw() - lastInDraw_, made = renderer->texturesMade() - lastMade_;
+        if (inDraw > 0 || (made > 0 && scene != lastScene_))
+            textures.push_back({Time::frameCount(), inDraw > 0 ? inDraw : made, scene, LoadingShown()});
+        lastInDraw_ += inDraw;
+        lastMade_ += made;
+        lastScene_ = scene;
     }
     static bool LoadingShown() {
         for (const char* name : {"PreloadPanel", "PreloadScreen"})
@@ -84,7 +89,8 @@ public:
 
 private:
     int last_ = 0;
-    int lastTextures_ = 0;
+    int lastInDraw_ = 0, lastMade_ = 0;
+    std::string lastScene_;
 };
 
 std::string Describe(const std::vector<VariantWatch::Build>& builds) {
@@ -99,6 +105,7 @@ struct Trip {
     bool bur;       // rolls into a bur until it pricks
     bool river;     // rolls into the river for a splash
     bool mapView;   // opens the map view and closes it
+    bool win;       // then rolls into the exit and waits for the victory screen
 };
 
 class DrawReady : public kit::DrawingTest<GameWorld>, public ::testing::WithParamInterface<Trip> {
@@ -250,8 +257,18 @@ TEST_P(DrawReady, NoShaderOrPictureIsMadeWhileThePlayerSeesTheGameWithoutALoadin
         game().Step(5);
     }
 
+    if (trip.win) {
+        GameObject* exit = GameObject::Find("Environment/Exit/exit");
+        ASSERT_NE(exit, nullptr);
+        const glm::vec3 exitAt = exit->transform().position();
+        ASSERT_TRUE(DriveTo(*stick, [&] { return exitAt; }, [&] { return gm->gameResult == Constants::RESULT_VICTORY; }, 6000))
+            << "never reached the exit";
+        ASSERT_TRUE(game().StepUntil([&] { return Scene() == "GameOver"; }, 600)) << "no victory screen";
+        game().Step(30);
+    }
+
     EXPECT_EQ(watch->textures.size(), texturesBeforePlay)
-        << "textures first sent during play: "
+        << "textures first sent as they were drawn or in a scene's first frame: "
         << Describe(std::vector<VariantWatch::Build>(watch->textures.begin() + std::ptrdiff_t(texturesBeforePlay),
                                                      watch->textures.end()));
     EXPECT_EQ(watch->builds.size(), buildsBeforePlay)
@@ -262,7 +279,8 @@ TEST_P(DrawReady, NoShaderOrPictureIsMadeWhileThePlayerSeesTheGameWithoutALoadin
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DrawReady,
-                         ::testing::Values(Trip{9, false, false, true}, Trip{23, true, true, false}),
+                         ::testing::Values(Trip{9, false, false, true, false}, Trip{23, true, true, false, false},
+                                           Trip{2, false, false, false, true}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace

@@ -64,6 +64,7 @@ struct GLRenderer::Impl {
     GraphicsQuality quality = GraphicsQuality::High;
     QualitySettings settings = QualityFor(GraphicsQuality::High);
     std::uint64_t frames = 0;
+    int texturesMadeInDraw = 0;
     Stats* stats = nullptr;
     bool litOk = true;
 
@@ -448,6 +449,7 @@ bool GLRenderer::Preparing() {
 
 int GLRenderer::variantsBuilt() const { return impl_->lit.built(); }
 int GLRenderer::texturesMade() const { return impl_->cache.texturesMade(); }
+int GLRenderer::texturesMadeInDraw() const { return impl_->texturesMadeInDraw; }
 
 void GLRenderer::Render() {
     Impl& m = *impl_;
@@ -464,10 +466,12 @@ void GLRenderer::Render() {
         if (m.Clock() == PassClock::TimerQueries) m.timer->BeginFrame(Engine::Current().profile());
         m.Gather();
         m.Prepare(Impl::kPrepareBudgetMs);
+        const int prepared = m.cache.texturesMade();
         std::vector<Camera*> cams = Camera::allCameras();
         if (m.settings.shadows) m.Timed("shadow", [&] { m.shadows->Update(cams, *m.list, m.cache, stats_); });
         for (Camera* c : cams) m.DrawCamera(*c);
         m.Timed("ui", [&] { m.DrawOverlay(); });
+        m.texturesMadeInDraw += m.cache.texturesMade() - prepared;
     }
     Overlay2D::Clear();
 }

@@ -54,8 +54,10 @@ public:
     bool HoldsSceneSwitch() override { return Preparing(); }
     // Lit shader variants built since the renderer was made (each once, on first need).
     int variantsBuilt() const;
-    // Textures given their first GPU copy since the renderer was made (scene and UI pictures).
+    // Textures given their first GPU copy since the renderer was made, and of those the ones made
+    // while a frame was drawn: nothing had prepared them, so their decode and upload fell into it.
     int texturesMade() const;
+    int texturesMadeInDraw() const;
 
     // Where the profile's render pass times come from this frame: the GPU's own timer queries
     // (when the profile asks for pass times and the context has them), the wall clock with the GPU
