@@ -89,6 +89,7 @@ void PhotoCamera::TakeAPic() {
     if (playerControl) {
         playerControl->EnableControls(false);
         playerControl->photo = true;
+        playerControl->RollSound(false);   // the game stops before a physics step would stop it
         playerControl->SetCameraButtonActive(0.0f, false);
         playerControl->EnableFaceCamera(false);
     }

@@ -92,6 +92,8 @@ void PauseManager::PauseGame() {
         playerController->EnableFaceCamera(false);
         playerController->SetCameraButtonActive(0.0f, false);
         playerController->paused = true;
+        // A paused step never stops the rolling noise: it would loop on under the menu.
+        playerController->RollSound(false);
     }
     ActivateSettings(true);
 }

@@ -17,6 +17,7 @@
 #include "kit/PanelLook.h"
 #include "photo/PhotoCamera.h"
 #include "kit/PlayerInput.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
@@ -338,6 +339,37 @@ TEST(LevelTouchSteering, APressOnThePauseButtonDoesNotSteerOneOnTheHealthBarDoes
     InputFeed::PointerUp(0, bar);
     game.Step();
     EXPECT_GT(game.player->transform().position().z, z + 0.5f);
+}
+
+// The rolling noise belongs to rolling: paused mid-roll (the pause menu, the photo), the screen
+// over the level stands in silence, and the noise comes back with the roll afterwards.
+TEST(LevelPauseSound, TheRollingNoiseStopsUnderAPauseAndComesBackWithTheRoll) {
+    struct Case {
+        const char* name;
+        Key pause;
+        const char* panel;
+    } cases[] = {{"pause menu", Key::P, "PauseCanvas/PauseMenu"}, {"photo", Key::C, "PauseCanvas/PhotoPanel"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelPlay game(2);
+        ASSERT_TRUE(game.built);
+        kit::PlayerInput input(game);
+        input.Key(Key::Enter);
+        ASSERT_TRUE(game.StepUntil([&] { return game.fly->follow && !game.pc->paused; }, 60));
+        ASSERT_NE(game.pc->rollAudio, nullptr);
+        InputFeed::KeyDown(Key::Up);
+        game.StepSeconds(0.5f);
+        ASSERT_TRUE(game.pc->rollAudio->isPlaying()) << "rolling makes its noise";
+        input.Key(c.pause);
+        ASSERT_TRUE(game.StepUntil([&] { return GameObject::Find(c.panel) != nullptr; }, 600));
+        game.Step(60);
+        EXPECT_FALSE(game.pc->rollAudio->isPlaying()) << "still rolling under the " << c.name;
+        input.Key(Key::Back);   // back to play, the key still held
+        game.StepSeconds(0.5f);
+        EXPECT_FALSE(GameObject::Find(c.panel));
+        EXPECT_TRUE(game.pc->rollAudio->isPlaying());
+        InputFeed::KeyUp(Key::Up);
+    }
 }
 
 // Before play starts (the opening close-up) the pause keys find no pause button to press: the
