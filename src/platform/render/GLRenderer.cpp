@@ -68,7 +68,7 @@ struct GLRenderer::Impl {
     Stats* stats = nullptr;
     bool litOk = true;
 
-    bool ok() const { return depth && overlay && litOk && post && post->ok(); }
+    bool ok() const { return depth && overlay && litOk && post; }
 
     bool WithShadows() const { return settings.shadows && shadows->strength() > 0.0f; }
     bool OneTap() const { return settings.shadowTaps < 4; }
@@ -86,13 +86,20 @@ struct GLRenderer::Impl {
         std::vector<std::weak_ptr<Mesh>> meshes;
         // The UI's pictures (TextureUser) the GPU has no copy of: made after the rest.
         std::vector<std::weak_ptr<Texture>> pictures;
-        bool empty() const { return variants.empty() && textures.empty() && meshes.empty() && pictures.empty(); }
+        bool blur = false;   // a camera has a blur (even switched off) whose programs are not linked
+        bool empty() const {
+            return variants.empty() && textures.empty() && meshes.empty() && pictures.empty() && !blur;
+        }
     } prep;
     // Time a frame may spend on preparing (at least one item is always made).
     static constexpr double kPrepareBudgetMs = 12.0;
 
     void Gather() {
         GatherPictures();
+        const std::vector<Camera*> cams = Camera::allCameras();
+        prep.blur = !post->tried() && std::any_of(cams.begin(), cams.end(), [](const Camera* c) {
+                        return c->gameObject().GetComponent<BlurEffect>() != nullptr;
+                    });
         const bool now = WithShadows(), settled = settings.shadows, oneTap = OneTap();
         const bool fogNow = RenderSettings::Current().fog;
         const unsigned with = (now ? 1u : 0u) | (settled ? 2u : 0u) | (oneTap ? 4u : 0u) | (fogNow ? 8u : 0u);
@@ -147,6 +154,10 @@ struct GLRenderer::Impl {
         while (!prep.variants.empty() && more()) {
             lit.Get(prep.variants.back());
             prep.variants.pop_back();
+        }
+        if (prep.blur && more()) {
+            post->Ready();
+            prep.blur = false;
         }
         while (!prep.textures.empty() && more()) {
             if (auto t = prep.textures.back().lock()) cache.TextureId(t);
@@ -318,7 +329,8 @@ struct GLRenderer::Impl {
         ++stats->cameras;
         const char* pass = &cam == Camera::main() ? "main" : "corner";
         auto* fx = cam.gameObject().GetComponent<BlurEffect>();
-        if (!fx || !fx->isActiveAndEnabled()) {
+        // A blur the driver will not build leaves the view sharp (logged when it was tried).
+        if (!fx || !fx->isActiveAndEnabled() || !post->Ready()) {
             glBindFramebuffer(GL_FRAMEBUFFER, fbo);
             Timed(pass, [&] { DrawScene(cam, vp); });
             return;
@@ -500,6 +512,7 @@ const char* GLRenderer::PassClockName(PassClock c) {
 const QualitySettings& GLRenderer::qualitySettings() const { return impl_->settings; }
 int GLRenderer::shadowMapSize() const { return impl_->shadows->size(); }
 bool GLRenderer::holdsShadowMaps() const { return impl_->shadows->hasMaps(); }
+bool GLRenderer::holdsBlurPrograms() const { return impl_->post->linked(); }
 
 void GLRenderer::RenderCamera(Camera& camera) {
     Impl& m = *impl_;

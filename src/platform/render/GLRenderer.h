@@ -47,6 +47,7 @@ public:
     const QualitySettings& qualitySettings() const;
     int shadowMapSize() const;   // of the map in use
     bool holdsShadowMaps() const;   // none until a sun casts shadows
+    bool holdsBlurPrograms() const;   // none until a camera has a blur
     // False when a shader failed to build (logged); Render then only clears.
     bool ok() const;
     // See RenderBackend; a finished background load waits for it before its scene switches in.

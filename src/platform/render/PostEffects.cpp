@@ -12,16 +12,22 @@
 
 namespace mt {
 
-PostEffects::PostEffects() {
-    blit_ = LinkProgram(FindShader("blit"));
-    blur_ = LinkProgram(FindShader("blur"));
-    auto loc = [](GLuint p, const char* n) { return p ? glGetUniformLocation(p, n) : -1; };
-    blitTexture_ = loc(blit_, "uTexture");
-    blitFlip_ = loc(blit_, "uFlipY");
-    blurTexture_ = loc(blur_, "uTexture");
-    blurStep_ = loc(blur_, "uStep");
-    blurFlip_ = loc(blur_, "uFlipY");
-    glGenVertexArrays(1, &emptyVao_);
+PostEffects::PostEffects() { glGenVertexArrays(1, &emptyVao_); }
+
+bool PostEffects::Ready() {
+    if (!tried_) {
+        tried_ = true;
+        blit_ = LinkProgram(FindShader("blit"));
+        blur_ = LinkProgram(FindShader("blur"));
+        Engine::Note("shader built", "blur");
+        auto loc = [](GLuint p, const char* n) { return p ? glGetUniformLocation(p, n) : -1; };
+        blitTexture_ = loc(blit_, "uTexture");
+        blitFlip_ = loc(blit_, "uFlipY");
+        blurTexture_ = loc(blur_, "uTexture");
+        blurStep_ = loc(blur_, "uStep");
+        blurFlip_ = loc(blur_, "uFlipY");
+    }
+    return blit_ && blur_;
 }
 
 PostEffects::~PostEffects() {

@@ -18,7 +18,11 @@ public:
     ~PostEffects();
     PostEffects(const PostEffects&) = delete;
     PostEffects& operator=(const PostEffects&) = delete;
-    bool ok() const { return blit_ && blur_; }
+    // The blur's programs are linked on first need, so a scene that never blurs (the menus, the
+    // map) holds none: true once they are, false (logged) when the driver refuses them.
+    bool Ready();
+    bool tried() const { return tried_; }   // Ready has been asked (linked or refused)
+    bool linked() const { return blit_ && blur_; }
 
     // Copies `texture` over the bound framebuffer's viewport.
     void Blit(GLuint texture, GLRenderer::Stats& stats);
@@ -60,6 +64,7 @@ private:
         std::uint64_t frame = 0;
     };
 
+    bool tried_ = false;
     GLuint blit_ = 0, blur_ = 0;
     GLint blitTexture_ = -1, blitFlip_ = -1;
     GLint blurTexture_ = -1, blurStep_ = -1, blurFlip_ = -1;

@@ -582,6 +582,30 @@ TEST_F(GLRenderTest, VariantsForEveryWayAnObjectCanBeDrawnAreMadeBeforeItShows) 
     }
 }
 
+// A scene that never blurs (a menu, the map) has no blur programs linked; one whose camera has a
+// blur switched off (a level, for its pause menu) gets them while it loads, so the frame the blur
+// first shows builds nothing and is blurred.
+TEST_F(GLRenderTest, BlurProgramsAreMadeOnlyForScenesThatCanBlurAndBeforeTheyDo) {
+    Camera& cam = Build([&](Scene& s) { Shape(s, Mesh::Box(glm::vec3(20, 20, 0.1f)), {1, 1, 1, 1}, {10, 0, 10}); });
+    FrameProfile& profile = world->engine().profile();
+    profile.keepNotes = true;
+    auto notesUntilReady = [&] {
+        std::string notes;
+        for (int i = 0; i < 100 && (i < 2 || renderer->Preparing()); ++i) notes += (Frame(), profile.NotesText()) + "\n";
+        return notes;
+    };
+    EXPECT_EQ(notesUntilReady().find("shader built blur"), std::string::npos) << "nothing here blurs";
+    EXPECT_FALSE(renderer->holdsBlurPrograms());
+    cam.gameObject().AddComponent<BlurEffect>().SetEnabled(false);
+    EXPECT_NE(notesUntilReady().find("shader built blur"), std::string::npos) << "made while nothing blurs yet";
+    EXPECT_TRUE(renderer->holdsBlurPrograms());
+    EXPECT_EQ(Px(Frame(), {158, 90}), glm::ivec3(0, 0, 255));
+    cam.gameObject().GetComponent<BlurEffect>()->SetEnabled(true);
+    Image soft = Frame();
+    EXPECT_EQ(profile.NotesText().find("shader built"), std::string::npos) << profile.NotesText();
+    EXPECT_GT(Px(soft, {158, 90}).r, 20) << "white bled over the edge";
+}
+
 // The variant the renderer makes at start, to learn whether the driver takes the lit program, is
 // one a level draws with, not one more program held for nothing: a model's lit, linear vertex
 // colours under the sun's shadows, and the same without them for the frames before the sun's map
