@@ -76,8 +76,10 @@ public:
     // The first tap on the close-up starts play.
     bool StartPlay() {
         Tap({Screen::width() * 0.5f, Screen::height() * 0.6f});
-        return StepUntil([this] { return fly->follow && !pc->paused; }, 60);
+        return PlayStarts();
     }
+    // Play has started: the camera follows and the character may move.
+    bool PlayStarts() { return StepUntil([this] { return fly->follow && !pc->paused; }, 60); }
     // The map, as the map magic place grants it, opened with a tap on its button.
     bool OpenMapViewByTap() {
         pc->GiveMap();
@@ -193,7 +195,7 @@ TEST(LevelMapView, TheMapKeyOrTheGamepadsXOpensTheViewAndBackClosesIt) {
         kit::PlayerInput input(game);
         auto press = [&](Key k, PadButton b) { c.pad ? input.Pad(b) : input.Key(k); };
         press(c.start, c.padStart);
-        ASSERT_TRUE(game.StepUntil([&] { return game.fly->follow && !game.pc->paused; }, 60));
+        ASSERT_TRUE(game.PlayStarts());
         press(c.open, c.padOpen);
         game.Step(10);
         EXPECT_FALSE(GameObject::Find("MapCamera")) << "no map view before the map magic";
@@ -235,7 +237,7 @@ TEST(LevelMapView, ClosedWhileItFadesInItGivesPlayBack) {
         ASSERT_TRUE(game.built);
         kit::PlayerInput input(game);
         input.Key(Key::Enter);
-        ASSERT_TRUE(game.StepUntil([&] { return game.fly->follow && !game.pc->paused; }, 60));
+        ASSERT_TRUE(game.PlayStarts());
         game.pc->GiveMap();
         game.Step();
         input.Key(Key::M);
@@ -283,7 +285,7 @@ TEST(LevelTiltSteering, AKeyOrStickHeldWhilePlayStartsOrContinuesLeavesNoDriftOn
         if (!c.throughPause) hold(true);
         game.Step(2);
         confirm();
-        ASSERT_TRUE(game.StepUntil([&] { return game.fly->follow && !game.pc->paused; }, 60));
+        ASSERT_TRUE(game.PlayStarts());
         game.StepSeconds(1.0f);
         if (c.throughPause) {
             hold(true);
@@ -355,7 +357,7 @@ TEST(LevelPauseSound, TheRollingNoiseStopsUnderAPauseAndComesBackWithTheRoll) {
         ASSERT_TRUE(game.built);
         kit::PlayerInput input(game);
         input.Key(Key::Enter);
-        ASSERT_TRUE(game.StepUntil([&] { return game.fly->follow && !game.pc->paused; }, 60));
+        ASSERT_TRUE(game.PlayStarts());
         ASSERT_NE(game.pc->rollAudio, nullptr);
         InputFeed::KeyDown(Key::Up);
         game.StepSeconds(0.5f);
@@ -396,7 +398,7 @@ TEST(LevelPauseKeys, DoNothingOnTheCloseUpAndPauseOncePlayHasStarted) {
         EXPECT_FALSE(game.fly->follow);
 
         input.Key(Key::Enter);
-        ASSERT_TRUE(game.StepUntil([&] { return game.fly->follow && !game.pc->paused; }, 60));
+        ASSERT_TRUE(game.PlayStarts());
         c.pause(input);
         EXPECT_TRUE(GameObject::Find("PauseCanvas/PauseMenu"));
     }
@@ -417,7 +419,7 @@ TEST(LevelTouchMarker, NeverShowsInTheCornerBeforeTouchSteering) {
     game.Step(5);
     EXPECT_FALSE(shown()) << "on the close-up";
     input.Key(Key::Enter);
-    ASSERT_TRUE(game.StepUntil([&] { return game.fly->follow && !game.pc->paused; }, 60));
+    ASSERT_TRUE(game.PlayStarts());
     InputFeed::KeyDown(Key::Up);
     game.Step(20);
     EXPECT_FALSE(shown()) << "rolling with the keys";
@@ -481,7 +483,7 @@ TEST(LevelEnemies, WaitAtTheirPostsThroughTheCloseUpAndPatrolOncePlayStarts) {
         EXPECT_LT(farthestFromPost(), 0.05f);
 
         input.Key(Key::Enter);
-        ASSERT_TRUE(game.StepUntil([&] { return game.fly->follow && !game.pc->paused; }, 60));
+        ASSERT_TRUE(game.PlayStarts());
         EXPECT_TRUE(game.StepUntil([&] { return farthestFromPost() > 1.0f; }, 600)) << "the patrol never set off";
     }
 }
@@ -507,7 +509,7 @@ TEST(LevelMapView, TheArrowsOrTheStickPanAWideLevelsMapView) {
         ASSERT_TRUE(game.built);
         kit::PlayerInput input(game);
         input.Key(Key::Enter);
-        ASSERT_TRUE(game.StepUntil([&] { return game.fly->follow && !game.pc->paused; }, 60));
+        ASSERT_TRUE(game.PlayStarts());
         game.pc->GiveMap();
         game.Step();
         input.Key(Key::M);
@@ -543,7 +545,7 @@ TEST(LevelSpringBoard, AThrowTowardTheFarWallKeepsTheCharacterInsideTheLevel) {
     ASSERT_TRUE(game.built);
     kit::PlayerInput input(game);
     input.Key(Key::Enter);
-    ASSERT_TRUE(game.StepUntil([&] { return game.fly->follow && !game.pc->paused; }, 60));
+    ASSERT_TRUE(game.PlayStarts());
     const Bounds walls = WallBox();
     Transform& ball = game.player->transform();
     // Only the board and the walls count here: the bear whose beat the run crosses and the burs
