@@ -287,6 +287,14 @@ TEST_P(ScreenFit, EveryShownWidgetAndTextStandsOnTheScreen) {
              game.Step(60);
              ASSERT_TRUE(GameObject::Find("PauseCanvas/MapUI/MapClose"));
          }},
+        {"photo",
+         [&] {
+             game.input.Key(Key::Back);   // out of the map view
+             game.Step(60);
+             game.input.Key(Key::C);
+             ASSERT_TRUE(game.StepUntil([] { return GameObject::Find("PauseCanvas/PhotoPanel") != nullptr; }, 600));
+             game.Step(2);
+         }},
         {"level lost",
          [&] {
              GameManager::Instance()->gameResult = Constants::RESULT_FAIL;
@@ -294,6 +302,17 @@ TEST_P(ScreenFit, EveryShownWidgetAndTextStandsOnTheScreen) {
              SceneManager::LoadScene(Constants::SCENE_OVER);
              ASSERT_TRUE(game.StepUntilScene("GameOver"));
              game.StepSeconds(1.0f);
+         }},
+        {"level won",
+         [&] {
+             GameManager* gm = GameManager::Instance();
+             gm->setTotalLevelScore(90);
+             gm->setLevelScore(90);
+             gm->gameResult = Constants::RESULT_VICTORY;
+             SceneManager::LoadScene(Constants::SCENE_OVER);
+             ASSERT_TRUE(game.StepUntilScene("GameOver"));
+             game.StepSeconds(4.0f);
+             ASSERT_TRUE(GameObject::Find("GameOverCanvas/VictoryScreen/NextButton"));
          }},
     };
     for (const Shot& s : shots) {
