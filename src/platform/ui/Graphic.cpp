@@ -1,6 +1,7 @@
 #include "Graphic.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "Font.h"
 #include "platform/render/Texture.h"
@@ -62,7 +63,16 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, glm::ve
 }
 
 std::shared_ptr<Sprite> Sprite::Load(const std::string& path, glm::vec4 border) {
-    return Create(Texture::Load(path), border);
+    // Every sprite of one file shares its picture while any holds it: the controls and panels
+    // that load the same art each are decoded and sent to the GPU once.
+    static std::unordered_map<std::string, std::weak_ptr<Texture>> loaded;
+    std::shared_ptr<Texture> texture = loaded[path].lock();
+    if (!texture) {
+        texture = Texture::Load(path);
+        if (texture) loaded[path] = texture;
+        else loaded.erase(path);
+    }
+    return Create(std::move(texture), border);
 }
 
 glm::vec4 Sprite::uvRect() const {

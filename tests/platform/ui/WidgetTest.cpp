@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/UiModule.h"
 
 namespace mt::ui::test {
@@ -388,6 +390,27 @@ TEST(CanvasGroupTest, FadesAndLetsThePointerThrough) {
     world.Step();
     for (const auto& b : Overlay2D::batches())
         for (const auto& v : b.vertices) EXPECT_NE(v.color.a, 0.25f);
+}
+
+// Panels and controls load the same art each: while one holds a file's picture, the others share
+// it (one decode, one GPU copy), each with its own borders; once none does, it is read again.
+TEST(SpriteLoad, SpritesOfOneFileShareItsPictureWhileAnyHoldsIt) {
+    const std::string file = std::string(MT_TEST_ASSETS) + "/textures/ui/touch_spot.png";
+    auto a = Sprite::Load(file);
+    auto b = Sprite::Load(file, glm::vec4(8.0f));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->texture, b->texture);
+    EXPECT_EQ(b->border, glm::vec4(8.0f));
+    EXPECT_EQ(a->border, glm::vec4(0.0f));
+    std::weak_ptr<Texture> first = a->texture;
+    a.reset();
+    b.reset();
+    EXPECT_TRUE(first.expired());
+    auto c = Sprite::Load(file);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->texture->width(), 128);
+    EXPECT_FALSE(c->texture->pixels().empty());
+    EXPECT_EQ(Sprite::Load(std::string(MT_TEST_ASSETS) + "/textures/ui/no_such_art.png"), nullptr);
 }
 
 }  // namespace
