@@ -159,6 +159,9 @@ struct GLRenderer::Impl {
             post->Ready();
             prep.blur = false;
         }
+        // Nothing left to compile for this scene: the compiler's memory goes back before the
+        // frames that first draw (and make the driver's draw-time code) add theirs.
+        if (prep.variants.empty() && !prep.blur) ReleaseShaderCompiler();
         while (!prep.textures.empty() && more()) {
             if (auto t = prep.textures.back().lock()) cache.TextureId(t);
             prep.textures.pop_back();

@@ -31,10 +31,23 @@ GLuint Compile(GLenum stage, const std::string& source, const std::string& name)
     return Succeeded(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader, what) ? s : 0;
 }
 
+bool& CompilerInUse() {
+    static bool used = false;
+    return used;
+}
+
 }  // namespace
+
+bool ReleaseShaderCompiler() {
+    if (!CompilerInUse()) return false;
+    glReleaseShaderCompiler();
+    CompilerInUse() = false;
+    return true;
+}
 
 GLuint LinkProgram(const ShaderSource& src) {
     if (GLuint kept = ProgramBinaries::Load(src)) return kept;
+    CompilerInUse() = true;
     GLuint vs = Compile(GL_VERTEX_SHADER, src.vertex, src.name);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, src.fragment, src.name);
     if (!vs || !fs) {

@@ -10,6 +10,10 @@ namespace mt {
 
 // Compiles and links one program; 0 (logged) when the driver refuses it.
 GLuint LinkProgram(const ShaderSource& source);
+// Lets the driver free its GLSL compiler if LinkProgram compiled anything since the last time
+// (a software driver holds several MB for it); a later LinkProgram starts it again.
+// True when it was released.
+bool ReleaseShaderCompiler();
 
 // Uniforms of a lit variant; -1 for the ones it has not got (GL ignores those).
 struct LitUniforms {

@@ -606,6 +606,30 @@ TEST_F(GLRenderTest, BlurProgramsAreMadeOnlyForScenesThatCanBlurAndBeforeTheyDo)
     EXPECT_GT(Px(soft, {158, 90}).r, 20) << "white bled over the edge";
 }
 
+// Once a scene's programs are made the renderer lets the GLSL compiler go (a software driver holds
+// several MB for it); a program wanted later is compiled again and draws right.
+TEST_F(GLRenderTest, TheShaderCompilerIsLetGoOnceAScenesProgramsAreMadeAndComesBackWhenWanted) {
+    GameObject* late = nullptr;
+    Build([&](Scene& s) {
+        Shape(s, Mesh::Box(glm::vec3(20, 20, 0.1f)), {1, 1, 1, 1}, {0, 0, 12});
+        late = &Shape(s, Mesh::Box(glm::vec3(1, 1, 1)), {1, 0, 0, 1}, {0, 0, 5}).gameObject();
+        late->SetActive(false);
+    });
+    for (int i = 0; i < 100 && (i < 2 || renderer->Preparing()); ++i) Frame();
+    EXPECT_FALSE(ReleaseShaderCompiler()) << "the renderer had let it go";
+    const int built = renderer->variantsBuilt();
+    auto mat = Material::Create({1, 1, 1, 1});   // textured and lit: a variant not made yet
+    mat->texture = Texture::FromRGBA(1, 1, std::vector<std::uint8_t>{0, 255, 0, 255}.data());
+    late->GetComponent<MeshRenderer>()->SetSharedMaterial(mat);
+    late->SetActive(true);
+    for (int i = 0; i < 100 && (i < 2 || renderer->Preparing()); ++i) Frame();
+    EXPECT_EQ(renderer->variantsBuilt(), built + 1);
+    const glm::ivec3 centre = Px(Frame(), {160, 90});
+    EXPECT_GT(centre.g, 100) << "the program compiled after the release draws";
+    EXPECT_LT(centre.r, 30);
+    EXPECT_FALSE(ReleaseShaderCompiler()) << "let go again";
+}
+
 // The variant the renderer makes at start, to learn whether the driver takes the lit program, is
 // one a level draws with, not one more program held for nothing: a model's lit, linear vertex
 // colours under the sun's shadows, and the same without them for the frames before the sun's map
