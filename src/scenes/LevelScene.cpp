@@ -325,6 +325,8 @@ PauseUi BuildPauseUi(Scene& scene) {
     mapUI.AddComponent<ui::Modal>();
     p.mapView = AttachMapViewAnimation(mapUI);
     p.mapClose = &Button(mapUI.transform(), "MapClose", {860, 440}, {130, 130}, "button_close.png");
+    // The key that opened the view (M, the gamepad's X) closes it again.
+    p.mapClose->gameObject().AddComponent<ui::KeyShortcut>().key = Key::M;
     menu_ui::PinToEdges(mapUI.transform());
     mapUI.SetActive(false);
     p.mapUI = &mapUI;

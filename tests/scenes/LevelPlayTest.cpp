@@ -177,7 +177,8 @@ TEST(LevelMapView, TheMapButtonShowsTheWholeLevelFromAboveAndTheCloseButtonGoesB
     EXPECT_FALSE(game.pc->paused);
 }
 
-// The map view by keys alone or by gamepad alone: M or X open it once it is earned, back or B close it.
+// The map view by keys alone or by gamepad alone: M or X open it once it is earned; back or B
+// close it, and so does the key that opened it.
 TEST(LevelMapView, TheMapKeyOrTheGamepadsXOpensTheViewAndBackClosesIt) {
     struct Case {
         const char* name;
@@ -187,6 +188,8 @@ TEST(LevelMapView, TheMapKeyOrTheGamepadsXOpensTheViewAndBackClosesIt) {
     } cases[] = {
         {"keys", Key::Enter, Key::M, Key::Back, PadButton::Count, PadButton::Count, PadButton::Count, false},
         {"gamepad", Key::Count, Key::Count, Key::Count, PadButton::A, PadButton::X, PadButton::B, true},
+        {"M again", Key::Enter, Key::M, Key::M, PadButton::Count, PadButton::Count, PadButton::Count, false},
+        {"X again", Key::Count, Key::Count, Key::Count, PadButton::A, PadButton::X, PadButton::X, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,8 +223,8 @@ TEST(LevelMapView, TheMapKeyOrTheGamepadsXOpensTheViewAndBackClosesIt) {
 }
 
 // A player who opens the map view and changes their mind while it still fades in (back, the
-// gamepad's B, or Enter on its focused close button) gets the game back, running, not a map view
-// frozen half way out.
+// gamepad's B, Enter on its focused close button, or the map key again) gets the game back,
+// running, not a map view frozen half way out.
 TEST(LevelMapView, ClosedWhileItFadesInItGivesPlayBack) {
     struct Case {
         const char* name;
@@ -230,6 +233,8 @@ TEST(LevelMapView, ClosedWhileItFadesInItGivesPlayBack) {
         {"back", [](kit::PlayerInput& in) { in.Key(Key::Back); }},
         {"gamepad B", [](kit::PlayerInput& in) { in.Pad(PadButton::B); }},
         {"Enter on the close button", [](kit::PlayerInput& in) { in.Key(Key::Enter); }},
+        {"M again", [](kit::PlayerInput& in) { in.Key(Key::M); }},
+        {"gamepad X again", [](kit::PlayerInput& in) { in.Pad(PadButton::X); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,6 +251,7 @@ TEST(LevelMapView, ClosedWhileItFadesInItGivesPlayBack) {
         ASSERT_TRUE(mapObject->activeSelf());
         ASSERT_GT(Time::timeScale(), 0.0f) << "still fading in";
         c.close(input);
+        c.close(input);   // pressed again while it fades out: it still goes out once
         ASSERT_TRUE(game.StepUntil([&] { return game.mainCamera->activeSelf(); }, 200)) << "the view never closed";
         game.Step(60);
         EXPECT_FALSE(mapObject->activeSelf());
