@@ -63,6 +63,7 @@ void GameOver::Update() {
     if (!loading && Input::GetKeyDown(Key::Back) && !ui::ModalPanelShown()) {
         if (counting_.running() && !counted_) SkipCount();
         Exit();
+        onKeyAction.Invoke();
         return;
     }
     // Enter, Space, the gamepad's A or a tap beside the buttons: on with it.

@@ -5,6 +5,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Sequence.h"
+#include "platform/ui/UiEvent.h"
 
 namespace mt::ui {
 class Button;
@@ -68,6 +69,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Raised when a key did what one of the screen's buttons does: the scene clicks on it.
+    ui::UiEvent<> onKeyAction;
     void Update() override;
 
     void SetTexts();

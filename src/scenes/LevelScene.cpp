@@ -556,10 +556,11 @@ void WireController(LevelController& level, GameObject& player, GameObject& exit
     level.koFont = fonts.koFont;
 }
 
-// The buttons of the screen and of the pause menu click; the on-screen controls do not,
+// The buttons of the screen and of the pause menu click, and so do the pause keys; the on-screen controls do not,
 // and the photo button has its shutter.
-void AddClicks(Scene& scene, const LevelUi& hud, const PauseUi& pause) {
+void AddClicks(Scene& scene, const LevelUi& hud, const PauseUi& pause, PauseManager& pm) {
     ButtonSound& click = AddButtonSound(scene);
+    ClickOnKeys(click, pm.onKeyAction);
     ClickOnButtons(click, *pause.menu);
     ClickOnButtons(click, *pause.mapUI);
     ClickOnButtons(click, *pause.photoPanel);
@@ -640,7 +641,7 @@ void BuildLevel(SceneBuild& build) {
     goal.pauseManager = &pm;
     AttachPhotoMode(camera, hud, pause, pm);
     WireController(level, player, exit, hud, pause);
-    AddClicks(scene, hud, pause);
+    AddClicks(scene, hud, pause, pm);
 
     PlayingViewFollow& playing = camera.AddComponent<PlayingViewFollow>();
     playing.fly = camera.GetComponent<CameraFly>();

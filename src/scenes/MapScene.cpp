@@ -257,7 +257,9 @@ void BuildMap(SceneBuild& build) {
     menu_ui::PinToEdges(ui);   // play and back keep to their corners on a screen of any shape
     BuildMapButterflies(scene);
 
-    ClickOnAllButtons(AddButtonSound(scene), scene, true);
+    ButtonSound& click = AddButtonSound(scene);
+    ClickOnAllButtons(click, scene, true);
+    ClickOnKeys(click, map.onKeyAction, true);
 
     const CaptionFonts fonts = CaptionFonts::Defaults();
     map.normalFont = fonts.normalFont;

@@ -24,7 +24,9 @@ void BuildMainMenu(SceneBuild& build) {
     AddSceneMusic(scene, "menu.ogg", true);
     MenuController& menu = BuildMainMenuUi(scene);
     menu.gameObject().SetTag(Tags::gameController);
-    ClickOnAllButtons(AddButtonSound(scene), scene);
+    ButtonSound& click = AddButtonSound(scene);
+    ClickOnAllButtons(click, scene);
+    ClickOnKeys(click, menu.onKeyAction);
 }
 
 void BuildGameOver(SceneBuild& build) {
@@ -36,7 +38,9 @@ void BuildGameOver(SceneBuild& build) {
     if (direct && gm && gm->gameResult == Constants::RESULT_UNKNOWN) gm->gameResult = Constants::RESULT_FAIL;
     GameOver& over = BuildGameOverUi(scene);
     over.gameObject().SetTag(Tags::gameController);
-    ClickOnAllButtons(AddButtonSound(scene), scene);
+    ButtonSound& click = AddButtonSound(scene);
+    ClickOnAllButtons(click, scene);
+    ClickOnKeys(click, over.onKeyAction);
 }
 
 void RegisterGameScenes() {

@@ -1,5 +1,6 @@
 #include "scenes/SceneCommon.h"
 
+#include <functional>
 #include <map>
 
 #include "ambient/ButtonSound.h"
@@ -115,12 +116,20 @@ ButtonSound& AddButtonSound(Scene& scene) {
     return sound;
 }
 
-void ClickOnButtons(ButtonSound& sound, GameObject& root, bool mapClick) {
+namespace {
+std::function<void()> ClickOf(ButtonSound& sound, bool mapClick) {
     ButtonSound* s = &sound;
-    for (ui::Button* b : root.GetComponentsInChildren<ui::Button>(true)) {
-        if (mapClick) b->onClick.AddListener([s] { s->PlayMapSound(); });
-        else b->onClick.AddListener([s] { s->Play(); });
-    }
+    if (mapClick) return [s] { s->PlayMapSound(); };
+    return [s] { s->Play(); };
+}
+}  // namespace
+
+void ClickOnButtons(ButtonSound& sound, GameObject& root, bool mapClick) {
+    for (ui::Button* b : root.GetComponentsInChildren<ui::Button>(true)) b->onClick.AddListener(ClickOf(sound, mapClick));
+}
+
+void ClickOnKeys(ButtonSound& sound, ui::UiEvent<>& keyAction, bool mapClick) {
+    keyAction.AddListener(ClickOf(sound, mapClick));
 }
 
 void ClickOnAllButtons(ButtonSound& sound, Scene& scene, bool mapClick) {

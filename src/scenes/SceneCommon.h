@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/ui/UiEvent.h"
 
 namespace mt {
 
@@ -58,6 +59,8 @@ ButtonSound& AddButtonSound(Scene& scene);
 void ClickOnButtons(ButtonSound& sound, GameObject& root, bool mapClick = false);
 // The same for every button of the scene.
 void ClickOnAllButtons(ButtonSound& sound, Scene& scene, bool mapClick = false);
+// A screen's key that does what one of its buttons does (back, pause, play) clicks as the button.
+void ClickOnKeys(ButtonSound& sound, ui::UiEvent<>& keyAction, bool mapClick = false);
 
 // Where a scene opened from the command line starts: the level that a direct "Level" run
 // builds (0: the stored progress decides). One per engine.

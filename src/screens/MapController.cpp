@@ -80,10 +80,12 @@ void MapController::Update() {
     }
     if (Input::GetKeyDown(Key::Back)) {
         BackButtonClicked();
+        onKeyAction.Invoke();
         return;
     }
     if (Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Space)) {
         PlayButtonClicked();
+        onKeyAction.Invoke();
         return;
     }
     const glm::ivec2 step = Input::navigation();

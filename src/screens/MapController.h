@@ -3,6 +3,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/ui/UiEvent.h"
 
 namespace mt::ui {
 class Font;
@@ -42,6 +43,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Raised when a key did what one of the screen's buttons does: the scene clicks on it.
+    ui::UiEvent<> onKeyAction;
     void Update() override;
 
     void PlayButtonClicked();

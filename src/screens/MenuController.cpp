@@ -124,7 +124,8 @@ void MenuController::Update() {
     else if (Active(consentPanel))
         return;
     else if (Active(messagePanel)) {
-        if (okMessageButton && okMessageButton->gameObject().activeSelf()) CloseMessagePanel();
+        if (!okMessageButton || !okMessageButton->gameObject().activeSelf()) return;
+        CloseMessagePanel();
     } else if (Active(settingsPanel))
         CloseSettings();
     else if (Active(languagePanel))
@@ -139,6 +140,7 @@ void MenuController::Update() {
         EnableUI(false);
         Show(quit, true);
     }
+    onKeyAction.Invoke();
 }
 
 // ---- texts

@@ -81,9 +81,13 @@ void PauseManager::Update() {
     if (photoPanel && photoPanel->activeSelf()) return;
     if (settings && settings->activeSelf()) Continue();
     else if (mapUI && mapUI->activeSelf()) {
-        if (mapCamera && mapCamera->gameObject().activeSelf()) DisableMap();
+        if (!mapCamera || !mapCamera->gameObject().activeSelf()) return;
+        DisableMap();
     } else if (pauseButton && pauseButton->activeInHierarchy())
         PauseGame();
+    else
+        return;
+    onKeyAction.Invoke();
 }
 
 void PauseManager::PauseGame() {

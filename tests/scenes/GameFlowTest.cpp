@@ -15,6 +15,8 @@
 #include "kit/PathDriver.h"
 #include "level/LevelController.h"
 #include "outcome/ScoreManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/navigation/NavigationWorld.h"
@@ -320,6 +322,83 @@ TEST_P(ScreenFit, EveryShownWidgetAndTextStandsOnTheScreen) {
         s.reach();
         if (::testing::Test::HasFatalFailure()) return;
         EXPECT_EQ(OffScreen(), std::vector<std::string>{});
+    }
+}
+
+// What a key or the gamepad does in place of a button sounds as that button's press does: the
+// click, from the menu's back key to the level's pause keys; a key that does nothing is silent. (A key that leaves the screen, such
+// as back on the map or the defeat screen, or Enter on the map, switches scenes within its frame
+// here: its click is cut off there, as the button's own is.)
+TEST(KeyActionSound, AKeyThatDoesWhatAButtonDoesClicksAsTheButton) {
+    GameFlow game;
+    game.store->SetInt("consent", Constants::CONSENT_AGREE);
+    auto loadLevel = [&] {
+        DirectStart::Current().level = 9;
+        SceneManager::LoadScene(Constants::SCENE_LEVEL);
+        ASSERT_TRUE(game.StepUntilScene("Level"));
+        auto* ready = GameObject::FindWithTag("GameController")->GetComponent<LevelReady>();
+        ASSERT_TRUE(game.StepUntil([&] { return ready->built(); }, 600));
+        game.Step(3);
+    };
+    auto play = [&] {
+        game.input.Key(Key::Enter);
+        game.StepSeconds(2.0f);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> reach;   // to the screen, silent (scene loads, waits)
+        Key key;                       // the key the player presses, or
+        PadButton pad;                 // the gamepad's button
+        bool clicks;
+    } steps[] = {
+        {"menu: back opens the quit question",
+         [&] {
+             SceneManager::LoadScene(Constants::SCENE_MAIN);
+             ASSERT_TRUE(game.StepUntilScene("MainMenu"));
+             game.Step(3);
+         },
+         Key::Back, PadButton::Count, true},
+        {"menu: B closes it", [&] { game.Step(30); }, Key::Count, PadButton::B, true},
+        {"level: P on the opening close-up does nothing", loadLevel, Key::P, PadButton::Count, false},
+        {"level: P pauses", play, Key::P, PadButton::Count, true},
+        {"level: back continues", [&] { game.Step(30); }, Key::Back, PadButton::Count, true},
+        {"level: Start pauses", [&] { game.Step(30); }, Key::Count, PadButton::Start, true},
+        {"level: B continues", [&] { game.Step(30); }, Key::Count, PadButton::B, true},
+        {"level: back closes the map view",
+         [&] {
+             game.Step(30);
+             GameObject::FindWithTag("Player")->GetComponent<PlayerController>()->GiveMap();
+             game.Step(2);
+             game.input.Key(Key::M);
+             game.Step(60);
+             ASSERT_TRUE(GameObject::Find("PauseCanvas/MapUI/MapClose"));
+         },
+         Key::Back, PadButton::Count, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.reach();
+        if (::testing::Test::HasFatalFailure()) return;
+        const Scene* screen = SceneManager::activeScene();
+        auto click = [screen]() -> AudioSource* {   // the screen's own, not one a load builds
+            if (SceneManager::activeScene() != screen) return nullptr;
+            for (Transform* root : screen->roots())
+                if (root->gameObject().name() == "ButtonSound") return root->gameObject().GetComponent<AudioSource>();
+            return nullptr;
+        };
+        ASSERT_NE(click(), nullptr);
+        click()->Stop();
+        // Checked in the frame of the press: a key that leaves the screen switches scenes soon after.
+        s.key != Key::Count ? InputFeed::KeyDown(s.key) : InputFeed::PadButtonDown(s.pad);
+        game.Step();
+        AudioSource* played = click();
+        ASSERT_NE(played, nullptr);
+        EXPECT_EQ(played->isPlaying(), s.clicks);
+        if (s.clicks) {
+            EXPECT_EQ(played->clip ? played->clip->name() : "", "button_click");
+        }
+        s.key != Key::Count ? InputFeed::KeyUp(s.key) : InputFeed::PadButtonUp(s.pad);
+        game.Step();
     }
 }
 
