@@ -115,6 +115,13 @@ void BuildBackdropAndTitle(MenuController& menu, Transform& root) {
     if (auto home = ui::Sprite::Load(Files::PackagedDataPath() + "/comics/page1.png")) {
         menu.normImage->sprite = home;
         menu.normImage->type = ui::Image::Type::Simple;
+        // Only the picture inside the page's frame and margin (48 px of the 1280x720 page, clear of
+        // its round corners), cut to the screen's shape: a 4:3 tablet sees less of the sides, not a
+        // squeezed picture in a frame broken off at two edges.
+        const glm::vec2 page = home->size();
+        const glm::vec2 inset = page * glm::vec2(48.0f / 1280.0f, 48.0f / 720.0f);
+        home->rect = {inset.x, inset.y, page.x - 2.0f * inset.x, page.y - 2.0f * inset.y};
+        menu.normImage->cropToFill = true;
         menu.normImage->color = {0.78f, 0.78f, 0.74f, 1.0f};
     }
     GameObject& blur = Backdrop(root, "BlurImage", glm::vec4(0.16f, 0.28f, 0.17f, 1.0f));

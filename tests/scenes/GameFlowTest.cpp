@@ -21,10 +21,13 @@
 #include "platform/input/Input.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Overlay2D.h"
+#include "platform/render/Texture.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Files.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -401,6 +404,51 @@ TEST(KeyActionSound, AKeyThatDoesWhatAButtonDoesClicksAsTheButton) {
         game.Step();
     }
 }
+
+// The main menu's picture covers the screen at its own shape on any screen: a 4:3 tablet or a
+// 20:9 phone sees it cropped, not squeezed.
+class MenuBackdrop : public ::testing::TestWithParam<glm::ivec2> {};
+
+TEST_P(MenuBackdrop, ThePictureCoversTheScreenWithoutStretching) {
+    GameFlow game;
+    const glm::ivec2 size = GetParam();
+    Screen::SetSize(size.x, size.y);
+    InputFeed::SetScreenSize(size);
+    game.store->SetInt("consent", Constants::CONSENT_AGREE);
+    SceneManager::LoadScene(Constants::SCENE_MAIN);
+    ASSERT_TRUE(game.StepUntilScene("MainMenu"));
+    game.Step(3);
+    const ui::Image* image = game.Object("MenuCanvas/NormImage").GetComponent<ui::Image>();
+    ASSERT_TRUE(image && image->sprite && image->sprite->texture) << "the menu's picture is missing";
+    const OverlayBatch* drawn = nullptr;
+    for (const OverlayBatch& b : Overlay2D::batches())
+        if (b.texture == image->sprite->texture) drawn = &b;
+    ASSERT_NE(drawn, nullptr) << "the picture was not drawn";
+    glm::vec2 lo(1e9f), hi(-1e9f), uvLo(1e9f), uvHi(-1e9f);
+    for (const OverlayVertex& v : drawn->vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+        uvLo = glm::min(uvLo, v.uv);
+        uvHi = glm::max(uvHi, v.uv);
+    }
+    EXPECT_LE(lo.x, 0.5f);
+    EXPECT_LE(lo.y, 0.5f);
+    EXPECT_GE(hi.x, size.x - 0.5f);
+    EXPECT_GE(hi.y, size.y - 0.5f);
+    const glm::vec2 texels = (uvHi - uvLo) * glm::vec2(image->sprite->texture->width(), image->sprite->texture->height());
+    const float shown = texels.x / texels.y, onScreen = (hi.x - lo.x) / (hi.y - lo.y);
+    EXPECT_NEAR(onScreen / shown, 1.0f, 0.01f) << "the picture's part on the screen is " << texels.x << "x" << texels.y;
+    const glm::vec4 whole = image->sprite->uvRect();
+    const glm::vec2 middle = (uvLo + uvHi) * 0.5f, wholeMiddle = glm::vec2(whole.x + whole.z, whole.y + whole.w) * 0.5f;
+    EXPECT_NEAR(middle.x, wholeMiddle.x, 1e-3f) << "cut evenly from both sides";
+    EXPECT_NEAR(middle.y, wholeMiddle.y, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuBackdrop,
+                         ::testing::Values(glm::ivec2(1920, 1080), glm::ivec2(1024, 768), glm::ivec2(2400, 1080)),
+                         [](const ::testing::TestParamInfo<glm::ivec2>& p) {
+                             return std::to_string(p.param.x) + "x" + std::to_string(p.param.y);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenFit,
                          ::testing::Values(glm::ivec2(1920, 1080), glm::ivec2(2400, 1080), glm::ivec2(1024, 768),

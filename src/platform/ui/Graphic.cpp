@@ -97,14 +97,29 @@ Rect PreserveAspect(Rect r, glm::vec2 spriteSize) {
     return {c - half, c + half};
 }
 
+// The middle part of `uv` that has the rect's shape, given the sprite's size in pixels.
+glm::vec4 CropToFill(glm::vec4 uv, Rect r, glm::vec2 spriteSize) {
+    if (spriteSize.x <= 0 || spriteSize.y <= 0 || r.width() <= 0 || r.height() <= 0) return uv;
+    const float spriteRatio = spriteSize.x / spriteSize.y;
+    const float rectRatio = r.width() / r.height();
+    // (u0, v0, u1, v1): shrink one axis's span about its middle.
+    const int axis = spriteRatio > rectRatio ? 0 : 1;
+    const float keep = axis == 0 ? rectRatio / spriteRatio : spriteRatio / rectRatio;
+    const float cut = (uv[axis + 2] - uv[axis]) * (1.0f - keep) * 0.5f;
+    uv[axis] += cut;
+    uv[axis + 2] -= cut;
+    return uv;
+}
+
 }  // namespace
 
 void Image::Populate(UiMesh& mesh, const UiFrame& frame, glm::vec4 tint) const {
     const bool textured = sprite && sprite->texture;
     mesh.Use(textured ? sprite->texture : nullptr, false);
-    const glm::vec4 uv = textured ? sprite->uvRect() : glm::vec4(0, 1, 1, 0);
+    glm::vec4 uv = textured ? sprite->uvRect() : glm::vec4(0, 1, 1, 0);
     Rect local = frame.local;
     if (textured && preserveAspect && type == Type::Simple) local = PreserveAspect(local, sprite->size());
+    else if (textured && cropToFill && type == Type::Simple) uv = CropToFill(uv, local, sprite->size());
 
     const bool sliced = textured && type == Type::Sliced && sprite->border != glm::vec4(0.0f);
     if (!sliced) {

@@ -90,6 +90,9 @@ public:
     std::shared_ptr<Sprite> sprite;
     Type type = Type::Simple;
     bool preserveAspect = false;
+    // Simple type: fills the whole rect at the sprite's own shape, cutting off the middle part's
+    // overhang (a backdrop on a screen of any shape).
+    bool cropToFill = false;
     bool fillCenter = true;
     // Canvas units per sprite pixel of a sliced border.
     float pixelsPerUnitMultiplier = 1.0f;
