@@ -323,9 +323,21 @@ struct GLRenderer::Impl {
         glBindVertexArray(0);
     }
 
-    void DrawCamera(Camera& cam) {
+    static glm::ivec4 Viewport(const Camera& cam) {
         glm::vec4 r = cam.pixelRect();
-        glm::ivec4 vp(int(std::lround(r.x)), int(std::lround(r.y)), int(std::lround(r.z)), int(std::lround(r.w)));
+        return {int(std::lround(r.x)), int(std::lround(r.y)), int(std::lround(r.z)), int(std::lround(r.w))};
+    }
+
+    // False when the camera shows nothing this frame or only its kept blurred picture.
+    bool DrawsScene(Camera& cam) const {
+        const glm::ivec4 vp = Viewport(cam);
+        if (vp.z <= 0 || vp.w <= 0) return false;
+        auto* fx = cam.gameObject().GetComponent<BlurEffect>();
+        return !fx || !fx->isActiveAndEnabled() || !post->CanReuse(cam, vp, *fx, Renderer::all().size());
+    }
+
+    void DrawCamera(Camera& cam) {
+        const glm::ivec4 vp = Viewport(cam);
         if (vp.z <= 0 || vp.w <= 0) return;
         GLuint fbo = 0;
         if (cam.targetTexture) fbo = cache.Target(cam.targetTexture)->fbo;
@@ -483,7 +495,10 @@ void GLRenderer::Render() {
         m.Prepare(Impl::kPrepareBudgetMs);
         const int prepared = m.cache.texturesMade();
         std::vector<Camera*> cams = Camera::allCameras();
-        if (m.settings.shadows) m.Timed("shadow", [&] { m.shadows->Update(cams, *m.list, m.cache, stats_); });
+        // Behind a pause menu or the control panel only the kept blurred picture shows: no scene
+        // is drawn, so the sun's map is not wanted either.
+        const bool drawsScene = std::any_of(cams.begin(), cams.end(), [&](Camera* c) { return m.DrawsScene(*c); });
+        if (m.settings.shadows && drawsScene) m.Timed("shadow", [&] { m.shadows->Update(cams, *m.list, m.cache, stats_); });
         for (Camera* c : cams) m.DrawCamera(*c);
         m.Timed("ui", [&] { m.DrawOverlay(); });
         m.texturesMadeInDraw += m.cache.texturesMade() - prepared;

@@ -456,18 +456,22 @@ TEST_F(GLRenderTest, GroundBeyondTheShadowMapIsLitWhereACasterCoversTheMapsEdge)
     }
 }
 
-// Behind a pause menu the clock stands still: the blurred scene is drawn once, then reused.
+// Behind a pause menu the clock stands still: the blurred scene is drawn once, then reused, and
+// the sun's map is not drawn for the kept picture.
 TEST_F(GLRenderTest, PausedBlurIsDrawnOnceAndReused) {
     Camera& cam = Build([&](Scene& s) {
         Shape(s, Mesh::Box(glm::vec3(20, 20, 0.1f)), {1, 1, 1, 1}, {10, 0, 10});
     });
     cam.gameObject().AddComponent<BlurEffect>();
+    Light::sun()->shadows = LightShadows::Soft;
     Image running = Frame();
     EXPECT_GT(renderer->stats().meshDraws, 0);
+    EXPECT_GT(renderer->stats().shadowDraws, 0);
     world->SetTimeScale(0.0f);   // nothing moves any more: last frame's blurred picture is right
     for (int i = 0; i < 2; ++i) {
         Image paused = Frame();
         EXPECT_EQ(renderer->stats().meshDraws, 0);
+        EXPECT_EQ(renderer->stats().shadowDraws, 0);
         EXPECT_EQ(Px(paused, {158, 90}), Px(running, {158, 90}));
         EXPECT_EQ(Px(paused, {161, 90}), Px(running, {161, 90}));
     }
