@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -83,5 +84,10 @@ private:
     }
     HeadlessWorld& world_;
 };
+
+// Something a player does, as a value for tables of cases.
+using Action = std::function<void(PlayerInput&)>;
+inline Action Pressing(mt::Key key) { return [key](PlayerInput& in) { in.Key(key); }; }
+inline Action Pressing(PadButton button) { return [button](PlayerInput& in) { in.Pad(button); }; }
 
 }  // namespace mt::kit

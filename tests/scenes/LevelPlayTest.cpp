@@ -228,13 +228,13 @@ TEST(LevelMapView, TheMapKeyOrTheGamepadsXOpensTheViewAndBackClosesIt) {
 TEST(LevelMapView, ClosedWhileItFadesInItGivesPlayBack) {
     struct Case {
         const char* name;
-        std::function<void(kit::PlayerInput&)> close;
+        kit::Action close;
     } cases[] = {
-        {"back", [](kit::PlayerInput& in) { in.Key(Key::Back); }},
-        {"gamepad B", [](kit::PlayerInput& in) { in.Pad(PadButton::B); }},
-        {"Enter on the close button", [](kit::PlayerInput& in) { in.Key(Key::Enter); }},
-        {"M again", [](kit::PlayerInput& in) { in.Key(Key::M); }},
-        {"gamepad X again", [](kit::PlayerInput& in) { in.Pad(PadButton::X); }},
+        {"back", kit::Pressing(Key::Back)},
+        {"gamepad B", kit::Pressing(PadButton::B)},
+        {"Enter on the close button", kit::Pressing(Key::Enter)},
+        {"M again", kit::Pressing(Key::M)},
+        {"gamepad X again", kit::Pressing(PadButton::X)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -385,11 +385,11 @@ TEST(LevelPauseSound, TheRollingNoiseStopsUnderAPauseAndComesBackWithTheRoll) {
 TEST(LevelPauseKeys, DoNothingOnTheCloseUpAndPauseOncePlayHasStarted) {
     struct Case {
         const char* name;
-        std::function<void(kit::PlayerInput&)> pause;
+        kit::Action pause;
     } cases[] = {
-        {"P", [](kit::PlayerInput& in) { in.Key(Key::P); }},
-        {"back", [](kit::PlayerInput& in) { in.Key(Key::Back); }},
-        {"gamepad Start", [](kit::PlayerInput& in) { in.Pad(PadButton::Start); }},
+        {"P", kit::Pressing(Key::P)},
+        {"back", kit::Pressing(Key::Back)},
+        {"gamepad Start", kit::Pressing(PadButton::Start)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -239,7 +239,7 @@ TEST(MenuInputTest, EnterAndTheBackKeyOnEveryDialog) {
 TEST(MenuInputTest, TheQuitDialogQuitsOnlyOnItsOkButton) {
     struct Case {
         const char* name;
-        std::function<void(kit::PlayerInput&)> act;
+        kit::Action act;
         int quits;
     } cases[] = {
         {"back, Enter", [](kit::PlayerInput& in) { in.Key(Key::Back), in.Key(Key::Enter); }, 0},

@@ -252,11 +252,11 @@ TEST(GameOverTest, APressDuringTheCountEndsItAtOnceAndTheNextPressGoesOnToTheMap
     struct Case {
         const char* name;
         float after;   // seconds since the screen opened
-        std::function<void(kit::PlayerInput&)> press;
+        kit::Action press;
     } cases[] = {
-        {"Enter before the count", 0.5f, [](kit::PlayerInput& in) { in.Key(Key::Enter); }},
-        {"Space before the count", 1.0f, [](kit::PlayerInput& in) { in.Key(Key::Space); }},
-        {"gamepad A in the count", 2.2f, [](kit::PlayerInput& in) { in.Pad(PadButton::A); }},
+        {"Enter before the count", 0.5f, kit::Pressing(Key::Enter)},
+        {"Space before the count", 1.0f, kit::Pressing(Key::Space)},
+        {"gamepad A in the count", 2.2f, kit::Pressing(PadButton::A)},
         {"a tap beside the buttons", 1.0f,
          [](kit::PlayerInput& in) { in.Tap({Screen::width() * 0.5f, Screen::height() * 0.5f}); }},
     };
@@ -292,10 +292,10 @@ TEST(GameOverTest, LeftByTheBackKeyBeforeTheCountEndsTheWinIsStillKept) {
     struct Case {
         const char* name;
         float after;   // seconds since the screen opened
-        std::function<void(kit::PlayerInput&)> press;
+        kit::Action press;
     } cases[] = {
-        {"back before the count", 0.5f, [](kit::PlayerInput& in) { in.Key(Key::Back); }},
-        {"gamepad B in the count", 2.2f, [](kit::PlayerInput& in) { in.Pad(PadButton::B); }},
+        {"back before the count", 0.5f, kit::Pressing(Key::Back)},
+        {"gamepad B in the count", 2.2f, kit::Pressing(PadButton::B)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
