@@ -87,9 +87,9 @@ Sequence GoalManager::SetShadow(float delayTime) {
 Sequence GoalManager::ShowVictory(float delayTime) {
     co_await WaitSeconds(delayTime);
     if (pauseManager) pauseManager->EnableAllUI(false);
-    // Built and made ready while the victory view stays on screen, so the victory screen's first
-    // frame does not decode and send its pictures.
-    SceneManager::LoadSceneAsync(Constants::SCENE_OVER);
+    // At once: no enemy or fall in the level may still act on a decided result during a
+    // background load. The switch frame makes the screen's pictures.
+    SceneManager::LoadScene(Constants::SCENE_OVER);
 }
 
 void GoalManager::RemapReferences(const CloneMap& map) {

@@ -66,8 +66,8 @@ Sequence GameOverRoutine(PlayerHealth& self, float delayTime) {
     co_await WaitSeconds(delayTime);
     if (self.pauseManager) self.pauseManager->EnableAllUI(false);
     if (self.GM) self.GM->gameResult = Constants::RESULT_FAIL;
-    // In the background, behind the last view of the level (see GoalManager::ShowVictory).
-    SceneManager::LoadSceneAsync(Constants::SCENE_OVER);
+    // At once, as the victory (see GoalManager::ShowVictory).
+    SceneManager::LoadScene(Constants::SCENE_OVER);
 }
 
 }  // namespace
