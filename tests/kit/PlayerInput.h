@@ -89,5 +89,10 @@ private:
 using Action = std::function<void(PlayerInput&)>;
 inline Action Pressing(mt::Key key) { return [key](PlayerInput& in) { in.Key(key); }; }
 inline Action Pressing(PadButton button) { return [button](PlayerInput& in) { in.Pad(button); }; }
+// A row of such a table: what the player does, and how the test names it.
+struct NamedAction {
+    const char* name;
+    Action act;
+};
 
 }  // namespace mt::kit

@@ -80,6 +80,14 @@ public:
     }
     // Play has started: the camera follows and the character may move.
     bool PlayStarts() { return StepUntil([this] { return fly->follow && !pc->paused; }, 60); }
+    // Play started by Enter, with the map as the map magic place grants it.
+    bool StartsByEnterWithTheMap(kit::PlayerInput& input) {
+        input.Key(Key::Enter);
+        if (!PlayStarts()) return false;
+        pc->GiveMap();
+        Step();
+        return true;
+    }
     // The map, as the map magic place grants it, opened with a tap on its button.
     bool OpenMapViewByTap() {
         pc->GiveMap();
@@ -226,10 +234,7 @@ TEST(LevelMapView, TheMapKeyOrTheGamepadsXOpensTheViewAndBackClosesIt) {
 // gamepad's B, Enter on its focused close button, or the map key again) gets the game back,
 // running, not a map view frozen half way out.
 TEST(LevelMapView, ClosedWhileItFadesInItGivesPlayBack) {
-    struct Case {
-        const char* name;
-        kit::Action close;
-    } cases[] = {
+    const kit::NamedAction cases[] = {
         {"back", kit::Pressing(Key::Back)},
         {"gamepad B", kit::Pressing(PadButton::B)},
         {"Enter on the close button", kit::Pressing(Key::Enter)},
@@ -241,17 +246,14 @@ TEST(LevelMapView, ClosedWhileItFadesInItGivesPlayBack) {
         LevelPlay game(30);
         ASSERT_TRUE(game.built);
         kit::PlayerInput input(game);
-        input.Key(Key::Enter);
-        ASSERT_TRUE(game.PlayStarts());
-        game.pc->GiveMap();
-        game.Step();
+        ASSERT_TRUE(game.StartsByEnterWithTheMap(input));
         input.Key(Key::M);
         GameObject* mapObject = GameObject::Find("MapCamera");
         ASSERT_NE(mapObject, nullptr);
         ASSERT_TRUE(mapObject->activeSelf());
         ASSERT_GT(Time::timeScale(), 0.0f) << "still fading in";
-        c.close(input);
-        c.close(input);   // pressed again while it fades out: it still goes out once
+        c.act(input);
+        c.act(input);   // pressed again while it fades out: it still goes out once
         ASSERT_TRUE(game.StepUntil([&] { return game.mainCamera->activeSelf(); }, 200)) << "the view never closed";
         game.Step(60);
         EXPECT_FALSE(mapObject->activeSelf());
@@ -383,10 +385,7 @@ TEST(LevelPauseSound, TheRollingNoiseStopsUnderAPauseAndComesBackWithTheRoll) {
 // Before play starts (the opening close-up) the pause keys find no pause button to press: the
 // pause menu would let Continue start play without the flight to the playing view.
 TEST(LevelPauseKeys, DoNothingOnTheCloseUpAndPauseOncePlayHasStarted) {
-    struct Case {
-        const char* name;
-        kit::Action pause;
-    } cases[] = {
+    const kit::NamedAction cases[] = {
         {"P", kit::Pressing(Key::P)},
         {"back", kit::Pressing(Key::Back)},
         {"gamepad Start", kit::Pressing(PadButton::Start)},
@@ -397,7 +396,7 @@ TEST(LevelPauseKeys, DoNothingOnTheCloseUpAndPauseOncePlayHasStarted) {
         ASSERT_TRUE(game.built);
         kit::PlayerInput input(game);
         game.Step(5);
-        c.pause(input);
+        c.act(input);
         game.Step(40);
         EXPECT_FALSE(GameObject::Find("PauseCanvas/PauseMenu"));
         EXPECT_TRUE(game.pc->paused) << "still waiting for the start";
@@ -405,7 +404,7 @@ TEST(LevelPauseKeys, DoNothingOnTheCloseUpAndPauseOncePlayHasStarted) {
 
         input.Key(Key::Enter);
         ASSERT_TRUE(game.PlayStarts());
-        c.pause(input);
+        c.act(input);
         EXPECT_TRUE(GameObject::Find("PauseCanvas/PauseMenu"));
     }
 }
@@ -514,10 +513,7 @@ TEST(LevelMapView, TheArrowsOrTheStickPanAWideLevelsMapView) {
         LevelPlay game(25);
         ASSERT_TRUE(game.built);
         kit::PlayerInput input(game);
-        input.Key(Key::Enter);
-        ASSERT_TRUE(game.PlayStarts());
-        game.pc->GiveMap();
-        game.Step();
+        ASSERT_TRUE(game.StartsByEnterWithTheMap(input));
         input.Key(Key::M);
         ASSERT_TRUE(game.StepUntil([] { return Time::timeScale() == 0.0f; }, 200));
         GameObject* mapObject = GameObject::Find("MapCamera");

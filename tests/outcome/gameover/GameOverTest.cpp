@@ -24,6 +24,13 @@
 namespace mt {
 namespace {
 
+// A press on the victory screen, `after` seconds since it opened.
+struct TimedPress {
+    const char* name;
+    float after;
+    kit::Action press;
+};
+
 // One frame of the count as the test saw it.
 struct Frame {
     float time;
@@ -249,18 +256,14 @@ TEST(GameOverTest, ADefeatShowsTheFailurePanelAndRecordsNothing) {
 // unlock and the buttons, and the achievements (the only button shown so far) stay shut. The
 // next press is the map button's.
 TEST(GameOverTest, APressDuringTheCountEndsItAtOnceAndTheNextPressGoesOnToTheMap) {
-    struct Case {
-        const char* name;
-        float after;   // seconds since the screen opened
-        kit::Action press;
-    } cases[] = {
+    const TimedPress cases[] = {
         {"Enter before the count", 0.5f, kit::Pressing(Key::Enter)},
         {"Space before the count", 1.0f, kit::Pressing(Key::Space)},
         {"gamepad A in the count", 2.2f, kit::Pressing(PadButton::A)},
         {"a tap beside the buttons", 1.0f,
          [](kit::PlayerInput& in) { in.Tap({Screen::width() * 0.5f, Screen::height() * 0.5f}); }},
     };
-    for (const Case& c : cases) {
+    for (const TimedPress& c : cases) {
         SCOPED_TRACE(c.name);
         OverWorld world(12, 90, 90);
         kit::PlayerInput input(world);
@@ -289,15 +292,11 @@ TEST(GameOverTest, APressDuringTheCountEndsItAtOnceAndTheNextPressGoesOnToTheMap
 // The back key (or B) leaves for the map at any moment of the victory screen; left before the
 // count is done, the win still unlocks the next level, is stored and is reported, once.
 TEST(GameOverTest, LeftByTheBackKeyBeforeTheCountEndsTheWinIsStillKept) {
-    struct Case {
-        const char* name;
-        float after;   // seconds since the screen opened
-        kit::Action press;
-    } cases[] = {
+    const TimedPress cases[] = {
         {"back before the count", 0.5f, kit::Pressing(Key::Back)},
         {"gamepad B in the count", 2.2f, kit::Pressing(PadButton::B)},
     };
-    for (const Case& c : cases) {
+    for (const TimedPress& c : cases) {
         SCOPED_TRACE(c.name);
         OverWorld world(12, 90, 60);
         kit::PlayerInput input(world);
