@@ -41,6 +41,11 @@
 namespace mt::test {
 namespace {
 
+// "1280x720": the name of a case of a table of screen sizes.
+std::string ScreenSizeName(const ::testing::TestParamInfo<glm::ivec2>& p) {
+    return std::to_string(p.param.x) + "x" + std::to_string(p.param.y);
+}
+
 class GameFlow : public CoreWorld {
 public:
     GameFlow() {
@@ -211,9 +216,7 @@ TEST_P(MapOpening, ThePictureFillsTheViewFromItsLeftEdge) {
 INSTANTIATE_TEST_SUITE_P(Screens, MapOpening,
                          ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(2400, 1080), glm::ivec2(1024, 768),
                                            glm::ivec2(1920, 1080)),
-                         [](const ::testing::TestParamInfo<glm::ivec2>& p) {
-                             return std::to_string(p.param.x) + "x" + std::to_string(p.param.y);
-                         });
+                         ScreenSizeName);
 
 }  // namespace
 }  // namespace mt::test
@@ -446,16 +449,12 @@ TEST_P(MenuBackdrop, ThePictureCoversTheScreenWithoutStretching) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuBackdrop,
                          ::testing::Values(glm::ivec2(1920, 1080), glm::ivec2(1024, 768), glm::ivec2(2400, 1080)),
-                         [](const ::testing::TestParamInfo<glm::ivec2>& p) {
-                             return std::to_string(p.param.x) + "x" + std::to_string(p.param.y);
-                         });
+                         ScreenSizeName);
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenFit,
                          ::testing::Values(glm::ivec2(1920, 1080), glm::ivec2(2400, 1080), glm::ivec2(1024, 768),
                                            glm::ivec2(2960, 1440)),
-                         [](const ::testing::TestParamInfo<glm::ivec2>& p) {
-                             return std::to_string(p.param.x) + "x" + std::to_string(p.param.y);
-                         });
+                         ScreenSizeName);
 
 }  // namespace
 }  // namespace mt::test

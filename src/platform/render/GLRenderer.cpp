@@ -137,11 +137,11 @@ struct GLRenderer::Impl {
     // (a photo) is sent as it is drawn; only one the GPU has never had waits here.
     void GatherPictures() {
         prep.pictures.clear();
+        std::unordered_set<const Texture*> seen;
         for (const TextureUser* u : TextureUser::existing()) {
             const std::shared_ptr<Texture>* t = u->usedTexture();
-            if (!t || !*t || cache.Holds(*t)) continue;
-            if (std::none_of(prep.pictures.begin(), prep.pictures.end(), [&](const auto& w) { return w.lock() == *t; }))
-                prep.pictures.push_back(*t);
+            if (!t || !*t || cache.Holds(*t) || !seen.insert(t->get()).second) continue;
+            prep.pictures.push_back(*t);
         }
     }
 
